@@ -36,7 +36,10 @@ struct Row {
 
 enum class Form { SingleStatement, RowLoop };
 
-// One base-data step: "insert into " + tabela + head, then the row's values.
+// One base-data step: "insert into " + tabela + head, then the row's values
+// joined by "," (a Raw value brings its own commas, so none is added around
+// it), then ")". A single-statement step sends it as one line; a row-loop step
+// as three lines (head, values, ")") for each defined row of passes 1 to 100.
 struct Step {
     int number;
     std::string_view tabela;
