@@ -1,0 +1,30 @@
+#include "platform/gui/Application.h"
+
+#include "platform/Exception.h"
+#include "platform/gui/MessageDialog.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace {
+bool terminated = false;
+}
+
+namespace Application {
+
+void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Terminate() {
+    terminated = true;
+    // Queued, so that the loop ends only after the caller has returned to it.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+bool Terminated() { return terminated; }
+
+void ShowException(const Exception &e) {
+    MessageDlg({e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
+}
+
+} // namespace Application

@@ -1,0 +1,80 @@
+# Shared by scripts/test and scripts/demo: packages, the build, and a private
+# PostgreSQL server that listens on a unix socket under build/ only.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+PGBIN=/usr/lib/postgresql/15/bin
+PACKAGES=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-psql libgl-dev libgtest-dev
+          postgresql-15 postgresql-client-15 fonts-liberation2 xvfb xdotool xclip x11-utils)
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_packages() {
+    local missing=() p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+build() {
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD" -j "$(nproc)"
+}
+
+# The server never runs as root: as root it runs as the postgres system user.
+as_server_user() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+random_secret() { head -c 18 /dev/urandom | base64 | tr -d '/+='; }
+
+# pg_start DIR: a fresh server whose data and socket live in DIR.
+pg_start() {
+    PGDIR=$1
+    export PGHOST="$PGDIR/socket"
+    pg_stop_quietly
+    rm -rf "$PGDIR"
+    mkdir -p "$PGDIR/socket"
+    [ "$(id -u)" -eq 0 ] && chown -R postgres: "$PGDIR"
+    if ! as_server_user test -w "$PGDIR"; then
+        echo "The server user cannot write to $PGDIR: its parent folders must be open to it." >&2
+        return 1
+    fi
+    as_server_user "$PGBIN/initdb" -D "$PGDIR/data" -U postgres -E UTF8 --locale=C.UTF-8 \
+        --auth-local=scram-sha-256 --auth-host=scram-sha-256 >"$PGDIR/initdb.log"
+    # The administrator works over the private socket without a password; the
+    # schema's role must give its own.
+    as_server_user sh -c "printf 'local all postgres trust\nlocal all all scram-sha-256\n' >'$PGDIR/data/pg_hba.conf'"
+    as_server_user "$PGBIN/pg_ctl" -D "$PGDIR/data" -l "$PGDIR/server.log" -w -s start \
+        -o "-c listen_addresses='' -c unix_socket_directories='$PGHOST' -c unix_socket_permissions=0700 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200"
+}
+
+pg_stop_quietly() {
+    [ -n "${PGDIR:-}" ] && [ -f "$PGDIR/data/postmaster.pid" ] &&
+        as_server_user "$PGBIN/pg_ctl" -D "$PGDIR/data" -m fast -w -s stop >/dev/null 2>&1
+    return 0
+}
+
+admin_psql() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -U postgres "$@"; }
+
+# create_schema_db NAME PASSWORD: a database holding the schema of QUORVEL.
+create_schema_db() {
+    local db=$1 password=$2
+    admin_psql -d postgres <<SQL
+do \$\$ begin
+  if not exists (select from pg_roles where rolname = 'QUORVEL') then
+    create role "QUORVEL" login;
+  end if;
+end \$\$;
+alter role "QUORVEL" password '$password';
+drop database if exists "$db" with (force);
+create database "$db" owner "QUORVEL";
+SQL
+    admin_psql -d "$db" -c 'create schema "QUORVEL" authorization "QUORVEL"'
+    PGPASSWORD=$password psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -U QUORVEL -d "$db" \
+        -f "$ROOT/schema/schema.sql" >/dev/null
+}

@@ -1,0 +1,124 @@
+#include "tests/common/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <atomic>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+QString Env(const char *name) {
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        throw std::runtime_error(std::string(name) +
+                                 " is not set: run the tests through scripts/test, which starts "
+                                 "the database server");
+    return value;
+}
+
+QString UniqueName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("t_%1_%2").arg(getpid()).arg(++counter);
+}
+
+void Run(QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+}
+
+// One administrator statement on the server's maintenance database.
+void Admin(const QString &sql) {
+    const QString name = QStringLiteral("admin-") + UniqueName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(Env("MORVADEL_TEST_PGHOST"));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(QStringLiteral("postgres"));
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        Run(db, sql);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+TestDatabase::TestDatabase() : name_(UniqueName()), connection_(QStringLiteral("owner-") + name_) {
+    Admin(QStringLiteral("create database %1 template %2 owner \"QUORVEL\"")
+              .arg(name_, Env("MORVADEL_TEST_TEMPLATE")));
+
+    // The tool always asks for the service XE: here it names this copy.
+    const QString serviceFile = dir_.filePath(QStringLiteral("pg_service.conf"));
+    QFile service(serviceFile);
+    service.open(QIODevice::WriteOnly);
+    QTextStream(&service) << "[XE]\nhost=" << Env("MORVADEL_TEST_PGHOST") << "\ndbname=" << name_
+                          << "\n";
+    service.close();
+    qputenv("PGSERVICEFILE", serviceFile.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+    writeSettings(QStringLiteral("PG"), password());
+}
+
+TestDatabase::~TestDatabase() {
+    if (QSqlDatabase::contains(connection_)) {
+        QSqlDatabase::database(connection_, false).close();
+        QSqlDatabase::removeDatabase(connection_);
+    }
+    try {
+        Admin(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+    } catch (const std::exception &) {
+        // A copy left behind goes with the server's data folder.
+    }
+}
+
+QString TestDatabase::password() { return Env("MORVADEL_TEST_PASSWORD"); }
+
+void TestDatabase::writeSettings(const QString &driverId, const QString &password) {
+    const QString folder = dir_.filePath(QStringLiteral("config/Morvadel"));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/Morvadel.conf"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTextStream(&file) << "[Connection]\nDriverID=" << driverId << "\nPassword=" << password
+                       << "\n\n[Codificacao]\nChave=QUORVEL\n";
+}
+
+QSqlDatabase TestDatabase::owner() {
+    if (!QSqlDatabase::contains(connection_)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
+        db.setHostName(Env("MORVADEL_TEST_PGHOST"));
+        db.setDatabaseName(name_);
+        db.setUserName(QStringLiteral("QUORVEL"));
+        db.setPassword(password());
+        if (!db.open())
+            throw std::runtime_error(db.lastError().text().toStdString());
+    }
+    return QSqlDatabase::database(connection_, false);
+}
+
+void TestDatabase::exec(const QString &sql) {
+    QSqlDatabase db = owner();
+    Run(db, sql);
+}
+
+QStringList TestDatabase::column(const QString &sql) {
+    QSqlQuery q(owner());
+    if (!q.exec(sql))
+        throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    QStringList values;
+    while (q.next())
+        values.append(q.value(0).isNull() ? QStringLiteral("\\N") : q.value(0).toString());
+    return values;
+}
+
+QString TestDatabase::value(const QString &sql) { return column(sql).value(0); }
+
+int TestDatabase::count(const QString &table) {
+    return value(QStringLiteral("select count(*) from ") + table).toInt();
+}

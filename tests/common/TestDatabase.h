@@ -1,0 +1,36 @@
+#pragma once
+// A fresh copy of the test schema on the private server that scripts/test
+// starts, with a service file and a settings file that point the tool at it.
+// The copy is dropped again when the fixture goes.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+
+    const QString &name() const { return name_; }
+    QString folder() const { return dir_.path(); }
+
+    // Statements and reads as the schema's owner; a failure throws with the
+    // database's own text.
+    void exec(const QString &sql);
+    QStringList column(const QString &sql); // first column of every row, as text
+    QString value(const QString &sql);      // first column of the first row
+    int count(const QString &table);
+
+    // Settings file content, rewritten (with owner-only access) on each call.
+    void writeSettings(const QString &driverId, const QString &password);
+    static QString password();
+
+private:
+    QSqlDatabase owner();
+
+    QTemporaryDir dir_;
+    QString name_;
+    QString connection_;
+};
