@@ -50,11 +50,6 @@ TMsgDlgBtn defaultButtonOf(const DialogRequest &request) {
     return request.buttons.contains(TMsgDlgBtn::mbOK) ? TMsgDlgBtn::mbOK : TMsgDlgBtn::mbYes;
 }
 
-// Escape and the close box press No where it is offered, else OK.
-TMsgDlgBtn escapeButtonOf(const DialogRequest &request) {
-    return request.buttons.contains(TMsgDlgBtn::mbNo) ? TMsgDlgBtn::mbNo : TMsgDlgBtn::mbOK;
-}
-
 // The classic message-box text that Ctrl+C puts on the clipboard.
 QString clipboardText(const DialogRequest &request) {
     const QString separator = QStringLiteral("---------------------------\r\n");
@@ -79,7 +74,6 @@ class MessageBox : public QMessageBox {
             const ButtonLook &buttonLook = lookOf(button);
             addButton(buttonLook.standard)->setText(QString::fromLatin1(buttonLook.caption));
         }
-        setEscapeButton(lookOf(escapeButtonOf(request)).standard);
         setDefaultButton(lookOf(defaultButtonOf(request)).standard);
     }
 
@@ -115,6 +109,7 @@ DialogHandler &installedHandler() {
 int MessageDlg(const DialogRequest &request) {
     if (const DialogHandler &handler = installedHandler())
         return handler(request);
+    // Escape and the close box press the button Qt picks: No where offered, else OK.
     MessageBox box(request);
     box.exec();
     return box.modalResult();
