@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PgDialect.h"
+#include "platform/db/Query.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -46,10 +47,11 @@ void TFDConnection::Open() {
         OpenPostgres();
     else
         throw EDatabaseError(QStringLiteral("Unknown DriverID \"%1\": use Ora or PG").arg(driver_));
-    ++generation_;
 }
 
 void TFDConnection::Close() {
+    for (TFDQuery *query : queries_)
+        query->ReleaseStatement();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::database(name_, false).close();
 }

@@ -10,6 +10,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
+
+class TFDQuery;
 
 class TFDConnection {
 public:
@@ -26,11 +29,13 @@ public:
     void Open();
     void Close();
 
-    // For the queries: the open database (connecting first when closed), the
-    // statement as the driver must receive it, and how often it was opened.
+    // For the queries: the open database (connecting first when closed) and
+    // the statement as the driver must receive it. A query's prepared
+    // statement goes when the connection closes.
     QSqlDatabase Database();
     QString Translate(const QString &sql) const;
-    int Generation() const { return generation_; }
+    void Attach(TFDQuery *query) { queries_.push_back(query); }
+    void Detach(TFDQuery *query) { std::erase(queries_, query); }
 
 private:
     void OpenOracle();
@@ -39,5 +44,5 @@ private:
 
     const QString name_;
     QString driver_;
-    int generation_ = 0;
+    std::vector<TFDQuery *> queries_;
 };

@@ -35,6 +35,10 @@ QStringList ParamNames(const QString &text) {
 
 } // namespace
 
+TFDQuery::TFDQuery(TFDConnection &connection) : connection_(connection) { connection_.Attach(this); }
+
+TFDQuery::~TFDQuery() { connection_.Detach(this); }
+
 void TFDQuery::Open() {
     columns_.clear();
     rows_.clear();
@@ -77,10 +81,10 @@ void TFDQuery::Next() {
         ++current_;
 }
 
-TField TFDQuery::FieldByName(const QString &name) const {
+TFDField TFDQuery::FieldByName(const QString &name) const {
     for (qsizetype i = 0; i < columns_.size(); ++i)
         if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return TField(Eof() ? QVariant() : rows_[current_][size_t(i)]);
+            return TFDField(Eof() ? QVariant() : rows_[current_][size_t(i)]);
     throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
@@ -105,7 +109,7 @@ TFDParam &TFDQuery::ParamByName(const QString &name) {
 void TFDQuery::Prepare(const QString &text) {
     SyncParams(text);
     QSqlDatabase db = connection_.Database();
-    if (prepared_ && preparedGeneration_ == connection_.Generation())
+    if (prepared_)
         return;
     prepared_.emplace(db);
     if (!prepared_->prepare(connection_.Translate(text))) {
@@ -113,5 +117,4 @@ void TFDQuery::Prepare(const QString &text) {
         prepared_.reset();
         throw DatabaseError(error);
     }
-    preparedGeneration_ = connection_.Generation();
 }

@@ -14,9 +14,9 @@
 
 class TFDConnection;
 
-class TField {
+class TFDField {
 public:
-    explicit TField(QVariant value) : value_(std::move(value)) {}
+    explicit TFDField(QVariant value) : value_(std::move(value)) {}
     QString AsString() const { return value_.isNull() ? QString() : value_.toString(); }
 
 private:
@@ -35,7 +35,10 @@ private:
 
 class TFDQuery {
 public:
-    explicit TFDQuery(TFDConnection &connection) : connection_(connection) {}
+    explicit TFDQuery(TFDConnection &connection);
+    ~TFDQuery();
+    TFDQuery(const TFDQuery &) = delete;
+    TFDQuery &operator=(const TFDQuery &) = delete;
 
     TStrings SQL;
 
@@ -45,9 +48,11 @@ public:
     int RecordCount() const { return int(rows_.size()); }
     bool Eof() const { return current_ >= rows_.size(); }
     void Next();
-    TField FieldByName(const QString &name) const;
+    TFDField FieldByName(const QString &name) const;
 
     TFDParam &ParamByName(const QString &name);
+
+    void ReleaseStatement() { prepared_.reset(); }
 
 private:
     void SyncParams(const QString &text);
@@ -59,10 +64,9 @@ private:
     std::vector<std::vector<QVariant>> rows_;
     size_t current_ = 0;
 
-    // The prepared statement and the text and connection it belongs to.
+    // The prepared statement and the text it belongs to.
     std::optional<QSqlQuery> prepared_;
     QString preparedText_;
-    int preparedGeneration_ = 0;
     std::map<QString, TFDParam> params_;
     QStringList paramOrder_;
 };

@@ -23,6 +23,8 @@ void Terminate() {
 
 bool Terminated() { return terminated; }
 
+void ClearTerminated() { terminated = false; }
+
 void ShowException(const Exception &e) {
     MessageDlg({e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
 }

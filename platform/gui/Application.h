@@ -13,6 +13,7 @@ void ProcessMessages();
 // Ends the event loop once control is back in it.
 void Terminate();
 bool Terminated();
+void ClearTerminated(); // a new run in the same process (tests)
 
 // The default error report: an error box with the failure's text.
 void ShowException(const Exception &e);

@@ -1,0 +1,204 @@
+#include "app/Mrv_Dlt.h"
+
+#include "data/Data_Module.h"
+#include "platform/Exception.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/BitButton.h"
+#include "platform/gui/Gauge.h"
+#include "support/Funcoes.h"
+#include "support/Mensagens.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+Tfrm_Mrv_Dlt *frm_Mrv_Dlt = nullptr;
+
+namespace {
+
+const QColor clBtnFace(240, 240, 240);
+const QColor clGradientActiveCaption(185, 209, 234);
+const QColor clNavy(0, 0, 128);
+
+QFont Fonte(const QString &family, int pixels, bool bold, bool underline = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QLabel *Rotulo(QWidget *parent, const QString &text, QRect geometry, const QFont &font,
+               const QColor &color) {
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QCheckBox *Caixa(QWidget *parent, const QString &text, QRect geometry) {
+    auto *box = new QCheckBox(text, parent);
+    box->setGeometry(geometry);
+    box->setFont(Fonte(QStringLiteral("Arial"), 13, true));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    box->setPalette(palette);
+    return box;
+}
+
+// Runs a handler the way the event loop runs one: a failure that leaves it
+// goes to the default error report.
+template <typename F> void Protegido(F handler) {
+    try {
+        handler();
+    } catch (const Exception &e) {
+        Application::ShowException(e);
+    }
+}
+
+} // namespace
+
+Tfrm_Mrv_Dlt::Tfrm_Mrv_Dlt(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    CriaComponentes();
+    Protegido([this] { FormCreate(); });
+}
+
+void Tfrm_Mrv_Dlt::CriaComponentes() {
+    setWindowTitle(QStringLiteral("Atualiza a Base de Dados"));
+    setFixedSize(354, 212);
+    setFont(Fonte(QStringLiteral("Arial"), 13, false));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, clBtnFace);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    pnl_Dados = new QFrame(this);
+    pnl_Dados->setGeometry(rect());
+    pnl_Dados->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnl_Dados->setLineWidth(3);
+
+    gg = new TGauge(pnl_Dados);
+    gg->setGeometry(20, 20, 120, 120);
+    gg->SetBackColor(clBtnFace);
+    gg->SetForeColor(clGradientActiveCaption);
+    gg->setFont(Fonte(QStringLiteral("Arial"), 19, true));
+
+    lbl_Empresa = Rotulo(pnl_Dados, QStringLiteral("E M P R E S A"), {155, 20, 180, 30},
+                         Fonte(QStringLiteral("Arial"), 16, true, true), clNavy);
+    QPalette amarelo = lbl_Empresa->palette();
+    amarelo.setColor(QPalette::Window, Qt::yellow);
+    lbl_Empresa->setPalette(amarelo);
+    lbl_Empresa->setAutoFillBackground(true);
+    lbl_Acao = Rotulo(pnl_Dados, QStringLiteral("ZERA / INICIALIZA"), {155, 70, 180, 20},
+                      Fonte(QStringLiteral("Arial"), 16, true), Qt::red);
+    lbl_Tabela = Rotulo(pnl_Dados, QStringLiteral("TABELAS"), {155, 100, 180, 20},
+                        Fonte(QStringLiteral("Arial"), 13, true), Qt::blue);
+
+    chckbx_Inicializa = Caixa(pnl_Dados, QStringLiteral("Inicializa (Básico)"), {25, 150, 135, 17});
+    chckbx_Zera_Movimentos = Caixa(pnl_Dados, QStringLiteral("Zera (Movimentos)"), {25, 175, 135, 17});
+
+    btbtn_Executar = new TBitBtn(QStringLiteral("Executar"), TickGlyph(), pnl_Dados);
+    btbtn_Executar->setGeometry(200, 150, 120, 40);
+    btbtn_Executar->setFont(Fonte(QStringLiteral("MS Sans Serif"), 13, true));
+
+    setTabOrder(btbtn_Executar, chckbx_Inicializa);
+    setTabOrder(chckbx_Inicializa, chckbx_Zera_Movimentos);
+    btbtn_Executar->setFocus();
+
+    // The check boxes react to every change of state, also one the program makes.
+    for (QCheckBox *box : {chckbx_Inicializa, chckbx_Zera_Movimentos})
+        connect(box, &QCheckBox::stateChanged, this,
+                [this] { Protegido([this] { chckbx_InicializaClick(); }); });
+    connect(btbtn_Executar, &QPushButton::clicked, this,
+            [this] { Protegido([this] { btbtn_ExecutarClick(); }); });
+
+    // The form sees every key before the control that has the focus.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void Tfrm_Mrv_Dlt::FormCreate() {
+    Filial = 1;
+    Ver_Dad = QStringLiteral("2");
+    Ver_Rel = QStringLiteral("6");
+    lbl_Empresa->setText(QStringLiteral("ZIVI"));
+    dm->FDConnection.SetConnected(true);
+}
+
+void Tfrm_Mrv_Dlt::FormKeyDown(int &Key) {
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        if (btbtn_Executar->isEnabled())
+            btbtn_Executar->Click();
+    } else if (Key == Qt::Key_Escape) {
+        close();
+    }
+    if (Key >= Qt::Key_F1 && Key <= Qt::Key_F12)
+        Key = Qt::Key_Clear;
+}
+
+bool Tfrm_Mrv_Dlt::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *press = static_cast<QKeyEvent *>(event);
+    int key = press->key();
+    FormKeyDown(key);
+    if (key == press->key())
+        return false;
+    // A changed key is what the control and the default handling receive.
+    QKeyEvent changed(QEvent::KeyPress, key, press->modifiers(), QString(), press->isAutoRepeat(),
+                      ushort(press->count()));
+    QCoreApplication::sendEvent(watched, &changed);
+    return true;
+}
+
+void Tfrm_Mrv_Dlt::FormCloseQuery() { dm->FDConnection.SetConnected(false); }
+
+void Tfrm_Mrv_Dlt::closeEvent(QCloseEvent *event) {
+    // A run closes the window itself when it ends; until then it keeps its
+    // connection.
+    if (FRodando) {
+        event->ignore();
+        return;
+    }
+    FormCloseQuery();
+    event->accept();
+}
+
+void Tfrm_Mrv_Dlt::chckbx_InicializaClick() {
+    if (chckbx_Inicializa->isChecked())
+        chckbx_Zera_Movimentos->setChecked(true);
+    chckbx_Zera_Movimentos->setEnabled(!chckbx_Inicializa->isChecked());
+}
+
+void Tfrm_Mrv_Dlt::btbtn_ExecutarClick() {
+    if (FRodando)
+        return;
+    if (!chckbx_Inicializa->isChecked() && !chckbx_Zera_Movimentos->isChecked()) {
+        ExibeMensagem(227, QStringLiteral("Nenhuma opção foi selecionada"));
+        return;
+    }
+    struct Fecha {
+        Tfrm_Mrv_Dlt *form;
+        ~Fecha() {
+            form->FRodando = false;
+            form->close();
+        }
+    } fecha{this};
+    FRodando = true;
+    if (chckbx_Zera_Movimentos->isChecked())
+        Zera_Tabelas();
+    if (chckbx_Inicializa->isChecked() && !Erro)
+        Inicializa_Basico();
+}

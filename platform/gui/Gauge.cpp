@@ -1,0 +1,36 @@
+#include "platform/gui/Gauge.h"
+
+#include <QPainter>
+#include <algorithm>
+
+TGauge::TGauge(QWidget *parent) : QWidget(parent) {}
+
+void TGauge::SetMaxValue(int value) {
+    max_ = std::max(0, value);
+    SetProgress(progress_);
+}
+
+void TGauge::SetProgress(int value) {
+    progress_ = std::clamp(value, 0, max_);
+    update();
+}
+
+int TGauge::PercentDone() const { return max_ == 0 ? 0 : int(qint64(progress_) * 100 / max_); }
+
+void TGauge::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), back_);
+
+    const QRectF circle = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(circle);
+    if (max_ > 0 && progress_ > 0) {
+        // Clockwise from twelve o'clock; Qt counts sixteenths of a degree.
+        p.setBrush(fore_);
+        p.drawPie(circle, 90 * 16, -int(qint64(progress_) * 360 * 16 / max_));
+    }
+    p.setPen(Qt::black);
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("%1%").arg(PercentDone()));
+}
