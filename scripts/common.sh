@@ -7,6 +7,12 @@ PGBIN=/usr/lib/postgresql/15/bin
 PACKAGES=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-psql libgl-dev libgtest-dev
           postgresql-15 postgresql-client-15 fonts-liberation2 xvfb xdotool xclip x11-utils)
 
+# Qt wants a private runtime folder; a fresh machine or CI may have none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$BUILD/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 install_packages() {
@@ -45,7 +51,7 @@ pg_start() {
         return 1
     fi
     as_server_user "$PGBIN/initdb" -D "$PGDIR/data" -U postgres -E UTF8 --locale=C.UTF-8 \
-        --auth-local=scram-sha-256 --auth-host=scram-sha-256 >"$PGDIR/initdb.log"
+        --auth=trust >"$PGDIR/initdb.log"
     # The administrator works over the private socket without a password; the
     # schema's role must give its own.
     as_server_user sh -c "printf 'local all postgres trust\nlocal all all scram-sha-256\n' >'$PGDIR/data/pg_hba.conf'"
