@@ -112,6 +112,20 @@ void Tfrm_Mrv_Dlt::CriaComponentes() {
     btbtn_Executar->setGeometry(200, 150, 120, 40);
     btbtn_Executar->setFont(Fonte(QStringLiteral("MS Sans Serif"), 13, true));
 
+    // The components keep the names that the logic is written against.
+    setObjectName(QStringLiteral("frm_Mrv_Dlt"));
+    const std::pair<QWidget *, const char *> nomes[] = {
+        {pnl_Dados, "pnl_Dados"},
+        {gg, "gg"},
+        {lbl_Empresa, "lbl_Empresa"},
+        {lbl_Acao, "lbl_Acao"},
+        {lbl_Tabela, "lbl_Tabela"},
+        {chckbx_Inicializa, "chckbx_Inicializa"},
+        {chckbx_Zera_Movimentos, "chckbx_Zera_Movimentos"},
+        {btbtn_Executar, "btbtn_Executar"}};
+    for (const auto &[widget, nome] : nomes)
+        widget->setObjectName(QLatin1String(nome));
+
     setTabOrder(btbtn_Executar, chckbx_Inicializa);
     setTabOrder(chckbx_Inicializa, chckbx_Zera_Movimentos);
     btbtn_Executar->setFocus();
@@ -149,17 +163,24 @@ void Tfrm_Mrv_Dlt::FormKeyDown(int &Key) {
 }
 
 bool Tfrm_Mrv_Dlt::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || FEntregando)
         return false;
     auto *press = static_cast<QKeyEvent *>(event);
     int key = press->key();
     FormKeyDown(key);
-    if (key == press->key())
-        return false;
-    // A changed key is what the control and the default handling receive.
-    QKeyEvent changed(QEvent::KeyPress, key, press->modifiers(), QString(), press->isAutoRepeat(),
-                      ushort(press->count()));
-    QCoreApplication::sendEvent(watched, &changed);
+
+    // The control and the default handling then receive the key as it now
+    // stands, once: the form does not see it again on its way up.
+    FEntregando = true;
+    if (key == press->key()) {
+        QCoreApplication::sendEvent(watched, press);
+    } else {
+        QKeyEvent changed(QEvent::KeyPress, key, press->modifiers(), QString(),
+                          press->isAutoRepeat(), ushort(press->count()));
+        QCoreApplication::sendEvent(watched, &changed);
+    }
+    FEntregando = false;
+    press->accept(); // delivered: Qt must not hand it up the parents again
     return true;
 }
 

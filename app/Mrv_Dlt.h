@@ -44,7 +44,8 @@ private:
     bool DeveZerar(int categoria) const;
 
     bool Erro = false;
-    bool FRodando = false; // a run is under way: no second run, no close
+    bool FRodando = false;    // a run is under way: no second run, no close
+    bool FEntregando = false; // a key the form has seen goes on to its control
 };
 
 extern Tfrm_Mrv_Dlt *frm_Mrv_Dlt;

@@ -53,14 +53,7 @@ TestDatabase::TestDatabase() : name_(UniqueName()), connection_(QStringLiteral("
     Admin(QStringLiteral("create database %1 template %2 owner \"QUORVEL\"")
               .arg(name_, Env("MORVADEL_TEST_TEMPLATE")));
 
-    // The tool always asks for the service XE: here it names this copy.
-    const QString serviceFile = dir_.filePath(QStringLiteral("pg_service.conf"));
-    QFile service(serviceFile);
-    service.open(QIODevice::WriteOnly);
-    QTextStream(&service) << "[XE]\nhost=" << Env("MORVADEL_TEST_PGHOST") << "\ndbname=" << name_
-                          << "\n";
-    service.close();
-    qputenv("PGSERVICEFILE", serviceFile.toUtf8());
+    writeService(name_);
     qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     writeSettings(QStringLiteral("PG"), password());
 }
@@ -75,6 +68,17 @@ TestDatabase::~TestDatabase() {
     } catch (const std::exception &) {
         // A copy left behind goes with the server's data folder.
     }
+}
+
+// The tool always asks for the service XE: here it names this copy.
+void TestDatabase::writeService(const QString &database) {
+    const QString serviceFile = dir_.filePath(QStringLiteral("pg_service.conf"));
+    QFile service(serviceFile);
+    service.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTextStream(&service) << "[XE]\nhost=" << Env("MORVADEL_TEST_PGHOST") << "\ndbname=" << database
+                          << "\n";
+    service.close();
+    qputenv("PGSERVICEFILE", serviceFile.toUtf8());
 }
 
 QString TestDatabase::password() { return Env("MORVADEL_TEST_PASSWORD"); }

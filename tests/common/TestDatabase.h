@@ -23,6 +23,9 @@ public:
     QString value(const QString &sql);      // first column of the first row
     int count(const QString &table);
 
+    // Points the service XE at another database (one that may not exist).
+    void writeService(const QString &database);
+
     // Settings file content, rewritten (with owner-only access) on each call.
     void writeSettings(const QString &driverId, const QString &password);
     static QString password();
