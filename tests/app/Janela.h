@@ -5,6 +5,7 @@
 #include "app/Mrv_Dlt.h"
 #include "data/Data_Module.h"
 #include "tests/common/DialogRecorder.h"
+#include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QCheckBox>

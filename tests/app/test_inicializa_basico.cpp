@@ -1,0 +1,230 @@
+#include "tests/app/Janela.h"
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Gauge.h"
+#include "support/Funcoes.h"
+#include "support/Texto.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QTextStream>
+
+namespace {
+
+const QString kZerada = "Base de Dados \"ZERADA\" com sucesso";
+const QString kInicializada = "Base de Dados \"INICIALIZADA\" com sucesso";
+
+struct TabelaEsperada {
+    QString nome, colunas, chave;
+    QStringList linhas;
+};
+
+// The rows that each base table must hold, kept as data beside the tests.
+QList<TabelaEsperada> LeEsperadas() {
+    QFile file(MORVADEL_SOURCE_DIR "/tests/fixtures/basedata_expected.tsv");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("basedata_expected.tsv is missing");
+    QList<TabelaEsperada> tabelas;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith("= ")) {
+            const QStringList head = line.mid(2).split('\t');
+            tabelas.append({head[0], head[1], head[2], {}});
+        } else {
+            tabelas.last().linhas.append(line);
+        }
+    }
+    return tabelas;
+}
+
+QStringList Conteudo(TestDatabase &db, const TabelaEsperada &t) {
+    QStringList textos;
+    for (const QString &c : t.colunas.split(','))
+        textos.append(QString("coalesce(%1::text, '\\N')").arg(c));
+    return db.column(QString("select %1 from %2 order by %3")
+                         .arg(textos.join(" || E'\\t' || "), t.nome, t.chave));
+}
+
+} // namespace
+
+TEST_F(Janela, completeRun_prunesUpdatesAndLoadsAsDefined) {
+    const QStringList prmGer = db.column("select row(p.*)::text from PRM_GER p order by 1");
+    Executa(true, true);
+    EXPECT_EQ(Textos(), (QStringList{kZerada, kInicializada}));
+    EXPECT_FALSE(form->TemErro());
+    EXPECT_FALSE(Application::Terminated());
+    EXPECT_EQ(form->gg->Progress(), 100);
+    EXPECT_EQ(form->lbl_Acao->text(), " Inicialização Básica");
+
+    const QString dados = CodificaTexto("C", "2", Chave_Codificacao);
+    const QString relatorios = CodificaTexto("C", "6", Chave_Codificacao);
+    EXPECT_EQ(CodificaTexto("D", dados, Chave_Codificacao), "2");
+    EXPECT_EQ(CodificaTexto("D", relatorios, Chave_Codificacao), "6");
+    EXPECT_EQ(db.column("select VER_DAD || '|' || VER_REL from CFG"),
+              (QStringList{dados + "|" + relatorios, dados + "|" + relatorios}));
+
+    EXPECT_EQ(db.column("select COD || '|' || DTA_CAD from FIL"),
+              QStringList{"1|" + QDate::currentDate().toString(Qt::ISODate)});
+    EXPECT_EQ(db.column("select IDT from USU order by 1"), (QStringList{"CELVORO", "SUPORTE"}));
+    EXPECT_EQ(db.column("select distinct USU_IDT from USU_ACE order by 1"),
+              (QStringList{"CELVORO", "SUPORTE"}));
+    EXPECT_EQ(db.column("select row(p.*)::text from PRM_GER p order by 1"), prmGer);
+
+    EXPECT_EQ(db.count("PDT"), 1000);
+    EXPECT_EQ(db.column("select COD from PDT where STA = 'Ativo'"), QStringList{"500000"});
+    EXPECT_EQ(db.value("select count(*) from PDT where STA = 'Inativo'"), "999");
+    EXPECT_EQ(db.value("select count(*) from PDT where ITG_COD <> COD or "
+                       "NME <> 'Vasilhame - Tipo ' || COD"),
+              "0");
+    EXPECT_EQ(db.column("select distinct concat_ws('|', FIL_COD, TPO_COD, NCM, ORI_COD, UND_SGL, "
+                        "LOC_COD, CTL_EST, EXP, FOT, PRP_COD) from PDT"),
+              QStringList{"1|7|4415.10.00|1|un|99999|Não|Não|Bin de madeira|1"});
+
+    for (const char *sequence : {"seq_etq", "seq_rom", "seq_lct", "seq_nta_fis"})
+        EXPECT_EQ(db.value(QString("select nextval('%1')").arg(sequence)), "1") << sequence;
+    EXPECT_TRUE(form->lbl_Tabela->text().startsWith("SEQ_"));
+}
+
+TEST_F(Janela, completeRun_leavesEveryBaseTableWithExactlyTheDefinedRows) {
+    Executa(true, true);
+    const QList<TabelaEsperada> esperadas = LeEsperadas();
+    ASSERT_FALSE(esperadas.isEmpty());
+    for (const TabelaEsperada &t : esperadas)
+        EXPECT_EQ(Conteudo(db, t), t.linhas) << t.nome.toStdString();
+}
+
+// A statement that the database refuses: the report names the table, the
+// step and the row, and what ran before it stays.
+struct Falha {
+    const char *preparo;
+    const char *relatorio; // the report's last lines
+    const char *consulta;
+    const char *resultado;
+};
+
+class FalhaNaInicializacao : public Janela, public ::testing::WithParamInterface<Falha> {};
+
+TEST_P(FalhaNaInicializacao, reportsTableStepAndRowAndKeepsWhatRan) {
+    const Falha &caso = GetParam();
+    db.exec(caso.preparo);
+    Executa(true, true);
+    ASSERT_EQ(Textos().size(), 2);
+    EXPECT_EQ(Textos()[0], kZerada);
+    EXPECT_TRUE(Textos()[1].startsWith("Não foi possível realizar esta operação!\r\n\r\nERROR:  "));
+    EXPECT_TRUE(Textos()[1].endsWith(QString("\r\n\r\n") + caso.relatorio)) << Textos()[1].toStdString();
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_TRUE(Application::Terminated());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(db.column(caso.consulta).join(','), caso.resultado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, FalhaNaInicializacao,
+    ::testing::Values(
+        Falha{"alter table ANA add constraint sem_4 check (COD <> 4)", "Tabela: ANA\r\ni: 3\r\nj: 4",
+              "select COD from ANA order by 1", "1,2,3"},
+        Falha{"alter table EBL add constraint nenhuma check (COD <> 1)", "Tabela: EBL\r\ni: 8\r\nj: 0",
+              "select count(*) from DEF", "38"},
+        Falha{"alter table FIL add constraint antiga check (DTA_CAD < date '2002-01-01') not valid",
+              "Tabela: FIL\r\ni: 11\r\nj: 0", "select COD from FIL", "1"},
+        Falha{"alter table OPE_CFOP add constraint sem_5102 check (CFOP_COD <> '5.102')",
+              "Tabela: OPE - OPE_CFOP\r\ni: 20\r\nj: 90",
+              "select OPE_COD || ':' || CFOP_COD from OPE_CFOP where OPE_COD = '1' or "
+              "OPE_COD = '7949' order by 1",
+              "1:5.101,7949:7.949"},
+        Falha{"alter table PDT add constraint sem_500999 check (COD <> 500999)",
+              "Tabela: PDT\r\ni: 25\r\nj: 500999", "select count(*) from PDT", "999"},
+        Falha{"alter table ACT alter column COD set default nextval('seq_rom')",
+              "Tabela: USU_ACE\r\ni: 99\r\nj: 0", "select count(*) from USU", "2"}));
+
+// Kept tables that hold less than usual, and a schema without sequences.
+struct Borda {
+    const char *preparo;
+    const char *consulta;
+    const char *resultado;
+    const char *ultimaTabela;
+};
+
+class CasoDeBorda : public Janela, public ::testing::WithParamInterface<Borda> {};
+
+TEST_P(CasoDeBorda, runsToTheEnd) {
+    const Borda &caso = GetParam();
+    db.exec(caso.preparo);
+    Executa(true, true);
+    EXPECT_EQ(Textos(), (QStringList{kZerada, kInicializada}));
+    EXPECT_EQ(db.column(caso.consulta).join(','), caso.resultado);
+    if (*caso.ultimaTabela) {
+        EXPECT_EQ(form->lbl_Tabela->text(), caso.ultimaTabela);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, CasoDeBorda,
+    ::testing::Values(
+        Borda{"delete from CFG", "select count(*) from CFG", "0", ""},
+        Borda{"delete from FIL where COD = 1", "select count(*) from FIL", "0", ""},
+        Borda{"drop sequence SEQ_ETQ, SEQ_ROM, SEQ_LCT, SEQ_NTA_FIS", "select count(*) from PDT",
+              "1000", "USU_ACE"},
+        // A name that must not become part of the statement.
+        Borda{"drop sequence SEQ_ETQ, SEQ_ROM, SEQ_LCT; create sequence \"Seq X; drop table cfg\" "
+              "start with 50",
+              "select nextval('\"Seq X; drop table cfg\"') || ',' || (select count(*) from CFG)",
+              "1,2", "\"Seq X; drop table cfg\""}));
+
+// What reaches the database, recorded by triggers, under a locale whose
+// decimal separator is a comma.
+TEST_F(Janela, statements_reachTheDatabaseExactlyAsWritten) {
+    db.exec("create schema captura");
+    db.exec("create table captura.texto (id serial, tabela text, op text, q text)");
+    db.exec("create function captura.grava() returns trigger language plpgsql as $$ begin "
+            "insert into captura.texto (tabela, op, q) values (TG_TABLE_NAME, TG_OP, current_query()); "
+            "return null; end $$");
+    for (const char *t : {"CID", "ANA", "CAL", "LOC", "OPE", "OPE_CFOP", "CFG", "FIL", "USU"})
+        db.exec(QString("create trigger captura after insert or update or delete on %1 "
+                        "for each statement execute function captura.grava()")
+                    .arg(t));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Fecha();
+    Abre();
+    Executa(true, true);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(Textos().last(), kInicializada);
+
+    // The n-th insert (or update, or delete) on the table, with the emptying left out.
+    const auto enviado = [&](const char *tabela, int n, const char *op = "INSERT") {
+        return db.value(QString("select q from captura.texto where tabela = lower('%1') and op = '%2' "
+                                "and q not like 'delete from ___' order by id offset %3 limit 1")
+                            .arg(tabela, op)
+                            .arg(n - 1));
+    };
+    EXPECT_EQ(enviado("CID", 1), "insert into CID (COD, ITG_COD, IBGE, NME, ETD_SGL, PAI_COD, CEP, "
+                                 "EXP, STA) values (1,1,4213005,'Pinheiro Preto','SC',1,null,'Não',"
+                                 "'Ativo')");
+    EXPECT_EQ(enviado("ANA", 1), "insert into ANA (FIL_COD, COD, NME, DCM, MNM, MXM, EVO, MSC, HRQ, "
+                                 "STA) values(\n1,1,'Resistência de Polpa',2,9,20.5,'Menos','LB/Pol',"
+                                 "1,'Ativo'\n)");
+    EXPECT_EQ(enviado("CAL", 7), "insert into CAL (FIL_COD, COD, IMP, NME, DES, MNM, MXM, HRQ, STA) "
+                                 "values(\n1,120,'Código',null,'Maçã',142,158,7,'Ativo'\n)");
+    EXPECT_EQ(enviado("LOC", 2),
+              "insert into LOC (FIL_COD, COD, NME, PAI, NIV, N1, N2, N3, N4, N5, N6, N7, N8, N9, TPO, "
+              "STA) values(\n1,77777,'Matriz', 10000, 2, 1, 77777,  null, null, null, null, null, "
+              "null, null,'Lançamento','Ativo'\n)");
+    EXPECT_EQ(enviado("OPE", 1),
+              "insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, DFR, FRL, VDD, TRA, STA) values"
+              "          (1, '1102', 'Compra para comercialização', 'Entrada', 'Não', 'Não', 'Sim', "
+              "'Sim', 'Não', 'Sim', 'Ativo') ");
+    EXPECT_EQ(enviado("OPE_CFOP", 1), "insert into OPE_CFOP ( FIL_COD,  OPE_COD,  CFOP_COD)   values"
+                                      "          ('1', '1102', '1.102') ");
+    const QString dados = CodificaTexto("C", "2", Chave_Codificacao);
+    const QString relatorios = CodificaTexto("C", "6", Chave_Codificacao);
+    EXPECT_EQ(enviado("CFG", 1, "UPDATE"), "update CFG set VER_DAD = '" + dados + "',VER_REL = '" + relatorios + "'");
+    EXPECT_EQ(enviado("FIL", 1, "DELETE"), "delete from FIL where COD <> 1");
+    EXPECT_EQ(enviado("FIL", 1, "UPDATE"), "update FIL set DTA_CAD = '" +
+                                     QDate::currentDate().toString("dd.MM.yy") + "'");
+    EXPECT_EQ(enviado("USU", 1, "DELETE"), "delete from USU where IDT not in ('SUPORTE','CELVORO')");
+    EXPECT_EQ(db.value("select DTA_CAD::text from FIL"), QDate::currentDate().toString(Qt::ISODate));
+}
