@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# One end-to-end case: the built program on its own X server and its own copy
+# of the schema, driven by keys as a person types them.
+# Usage: e2e.sh CASE PROGRAM BUILD_DIR
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+ZERADA='Base de Dados "ZERADA" com sucesso'
+INICIALIZADA='Base de Dados "INICIALIZADA" com sucesso'
+FIXTURE="$(dirname "$0")/../fixtures/basedata_expected.tsv"
+
+# The window as it opens: focus on "Executar", both boxes unticked.
+open_window() {
+    start_program
+    WINDOW=$(main_window) || exit 1
+    screenshot 1-waiting
+}
+
+# Tab moves the focus Executar -> Inicializa -> Zera; space ticks.
+tick_zera() {
+    press_seen "$WINDOW" Tab "focus to Inicializa"
+    press_seen "$WINDOW" Tab "focus to Zera"
+    press_seen "$WINDOW" space "tick Zera"
+}
+
+tick_inicializa() {
+    press_seen "$WINDOW" Tab "focus to Inicializa"
+    press_seen "$WINDOW" space "tick Inicializa"
+}
+
+# same_counts BEFORE AFTER TABLE...: those tables kept their rows.
+same_counts() {
+    local before=$1 after=$2 t
+    shift 2
+    for t in "$@"; do
+        [ "$(row_count "$t" "$after")" = "$(row_count "$t" "$before")" ] ||
+            fail "$t: $(row_count "$t" "$before") rows before, $(row_count "$t" "$after") after"
+    done
+}
+
+empty_tables() { # SNAPSHOT TABLE...
+    local snap=$1 t
+    shift
+    for t in "$@"; do
+        [ "$(row_count "$t" "$snap")" = "0" ] || fail "$t still holds $(row_count "$t" "$snap") rows"
+    done
+}
+
+case_esc_at_once() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    start_xvfb
+    open_window
+    press "$WINDOW" Escape
+    expect_exit 10
+    snapshot >"$WORK/after.txt"
+    diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
+}
+
+case_no_box_ticked() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    start_xvfb
+    open_window
+    press "$WINDOW" Return
+    expect_dialog Information "Nenhuma opção foi selecionada" 10
+    screenshot 2-message
+    close_dialog Information
+    expect_waiting 2
+    press "$WINDOW" Escape
+    expect_exit 10
+    snapshot >"$WORK/after.txt"
+    diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
+}
+
+case_zera_alone() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    start_xvfb
+    open_window
+    tick_zera
+    screenshot 2-ticked
+    press "$WINDOW" Return
+    expect_dialog Information "$ZERADA" 30
+    screenshot 3-success
+    close_dialog Information
+    expect_exit 10
+    snapshot >"$WORK/after.txt"
+
+    mapfile -t movement < <(category_tables Movimento)
+    mapfile -t others < <(category_tables Basico; category_tables Mantida)
+    [ "${#movement[@]}" -eq 98 ] && [ "${#others[@]}" -eq 133 ] || fail "the category list is not 98 + 133"
+    empty_tables "$WORK/after.txt" "${movement[@]}"
+    same_counts "$WORK/before.txt" "$WORK/after.txt" "${others[@]}"
+    local t
+    for t in "${others[@]}"; do
+        [ "$(row_count "$t" "$WORK/after.txt")" -gt 0 ] || fail "$t has no rows"
+    done
+    diff -u <(grep -E '^(CFG|SEQ) ' "$WORK/before.txt") <(grep -E '^(CFG|SEQ) ' "$WORK/after.txt") >&2 ||
+        fail "versions or sequences changed"
+}
+
+case_complete_run() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    start_xvfb
+    open_window
+    tick_inicializa
+    screenshot 2-ticked
+    press "$WINDOW" Return
+    expect_dialog Information "$ZERADA" 30
+    screenshot 3-zerada
+    close_dialog Information
+    expect_dialog Information "$INICIALIZADA" 40
+    screenshot 4-inicializada
+    close_dialog Information
+    expect_exit 10
+    snapshot >"$WORK/after.txt"
+    local after="$WORK/after.txt" t expected
+
+    mapfile -t movement < <(category_tables Movimento)
+    empty_tables "$after" "${movement[@]}"
+
+    # The basic tables hold exactly the base data: the fixture's rows, the
+    # 1000 containers of PDT, nothing in the others.
+    awk -F'\t' '/^= / { t = substr($1, 3); n[t] = 0; next }
+                /^#/ || /^$/ { next }
+                t != "" { n[t]++ }
+                END { for (t in n) print t, n[t] }' "$FIXTURE" >"$WORK/expected-counts.txt"
+    echo "PDT 1000" >>"$WORK/expected-counts.txt"
+    while read -r t expected; do
+        [ "$(row_count "$t" "$after")" = "$expected" ] ||
+            fail "$t: $(row_count "$t" "$after") rows, expected $expected"
+    done <"$WORK/expected-counts.txt"
+    [ "$(row_count OPE "$after")" = 72 ] || fail "OPE holds $(row_count OPE "$after") rows, expected 72"
+    for t in $(category_tables Basico); do
+        grep -q "^$t " "$WORK/expected-counts.txt" || empty_tables "$after" "$t"
+    done
+
+    # The kept tables: pruned or updated in place, the others untouched.
+    [ "$(sql 'select string_agg(cod::text, $$,$$ order by cod) from fil')" = 1 ] || fail "FIL holds more than branch 1"
+    [ "$(sql 'select dta_cad = current_date from fil')" = t ] || fail "FIL's DTA_CAD is not today"
+    [ "$(sql 'select string_agg(idt, $$,$$ order by idt) from usu')" = CELVORO,SUPORTE ] || fail "USU not pruned"
+    [ "$(sql 'select string_agg(distinct usu_idt, $$,$$ order by usu_idt) from usu_ace')" = CELVORO,SUPORTE ] ||
+        fail "USU_ACE not pruned"
+    local versions
+    versions=$(sql "select string_agg(ver_dad || ' ' || ver_rel, ',') from (select distinct ver_dad, ver_rel from cfg) v")
+    [[ $versions =~ ^[0-9A-F]{4}\ [0-9A-F]{4}$ ]] || fail "CFG's versions are not one scrambled pair: $versions"
+    [ "$(row_count CFG "$after")" = 2 ] || fail "CFG lost rows"
+    same_counts "$WORK/before.txt" "$after" $(category_tables Mantida | grep -vxE 'FIL|USU|USU_ACE')
+    grep '^SEQ ' "$WORK/before.txt" | grep -q -v ' unused$' || fail "the sample sequences were never advanced"
+    if grep '^SEQ ' "$after" | grep -v ' unused$'; then fail "sequences not recreated"; fi
+    [ "$(grep -c '^SEQ ' "$after")" = "$(grep -c '^SEQ ' "$WORK/before.txt")" ] || fail "sequences lost"
+}
+
+case_extra_table() {
+    fresh_database
+    service_and_settings "$DB"
+    sql 'set role "QUORVEL"; create table xtr (cod integer); insert into xtr values (1)'
+    snapshot >"$WORK/before.txt"
+    start_xvfb
+    open_window
+    tick_inicializa
+    press "$WINDOW" Return
+    expect_dialog Information $'232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas' 30
+    screenshot 2-count
+    close_dialog Information
+    expect_exit 10
+    snapshot >"$WORK/after.txt"
+    diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
+}
+
+case_unreachable() {
+    DB=
+    service_and_settings "e2e_missing_$$"
+    start_xvfb
+    start_program
+    wait_dialog Error 15
+    read_dialog Error
+    local reason=$DIALOG_TEXT
+    [[ $reason == *"database \"e2e_missing_$$\" does not exist"* ]] ||
+        fail "the start error does not give the database's text: $reason"
+    [ "$DIALOG_CAPTIONS" = OK ] || fail "the start error offers \"$DIALOG_CAPTIONS\""
+    [ -z "$(visible_window "$MAIN_TITLE")" ] || fail "the window opened before the start error was closed"
+    screenshot 1-start-error
+    close_dialog Error
+    WINDOW=$(main_window) || exit 1
+    screenshot 2-waiting
+    tick_zera
+    press "$WINDOW" Return
+    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$reason!" 30
+    screenshot 3-failure
+    close_dialog Information
+    expect_exit 10
+}
+
+setup "$@"
+case_"$CASE" || fail "the case failed"
+note "passed"
