@@ -19,7 +19,9 @@
 
 namespace {
 
-QString Texto(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString Texto(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 // What the steps share: the table in hand and the row being written.
 struct Estado {
@@ -33,7 +35,9 @@ struct Estado {
     }
 };
 
-TFDQuery &Atualiza() { return dm->fdqry_Atualiza; }
+TFDQuery &Atualiza() {
+    return dm->fdqry_Atualiza;
+}
 
 // --- Base-data steps -------------------------------------------------------
 
@@ -91,22 +95,23 @@ void PassoBase(Estado &e, const basedata::Step &passo) {
 
 // --- Step 20: fiscal operations and their CFOP links -------------------------
 
-const QString kCabecaOpe = QStringLiteral(
-    "insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, DFR, FRL, VDD, TRA, STA) values          (");
+const QString kCabecaOpe = QStringLiteral("insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, "
+                                          "DFR, FRL, VDD, TRA, STA) values          (");
 const QString kCabecaOpeCfop =
     QStringLiteral("insert into OPE_CFOP ( FIL_COD,  OPE_COD,  CFOP_COD)   values          (");
 
 void Insere_Ope(const basedata::Operacao &o) {
     QString linha = kCabecaOpe + QString::number(Filial);
-    for (std::string_view v : {o.cod, o.nme, o.mvt, o.imp, o.exp, o.dfr, o.frl, o.vdd, o.tra, o.sta})
+    for (std::string_view v :
+         {o.cod, o.nme, o.mvt, o.imp, o.exp, o.dfr, o.frl, o.vdd, o.tra, o.sta})
         linha += QStringLiteral(", ") + Aspas(Texto(v));
     Executa(Atualiza(), {linha + QStringLiteral(") ")});
 }
 
 void Insere_Ope_Cfop(const basedata::Operacao &o, std::string_view cfop) {
     Executa(Atualiza(), {kCabecaOpeCfop + Aspas(QString::number(Filial)) + QStringLiteral(", ") +
-                             Aspas(Texto(o.cod)) + QStringLiteral(", ") + Aspas(Texto(cfop)) +
-                             QStringLiteral(") ")});
+                         Aspas(Texto(o.cod)) + QStringLiteral(", ") + Aspas(Texto(cfop)) +
+                         QStringLiteral(") ")});
 }
 
 void OperacoesFiscais(Estado &e) {
@@ -127,33 +132,37 @@ void OperacoesFiscais(Estado &e) {
 
 void Versoes(Estado &e) {
     Executa(Atualiza(), {QStringLiteral("update ") + e.Tabela + QStringLiteral(" set ") +
-                             QStringLiteral("VER_DAD = ") +
-                             Aspas(CodificaTexto(QStringLiteral("C"), Ver_Dad, Chave_Codificacao)) +
-                             QStringLiteral(",") + QStringLiteral("VER_REL = ") +
-                             Aspas(CodificaTexto(QStringLiteral("C"), Ver_Rel, Chave_Codificacao))});
+                         QStringLiteral("VER_DAD = ") +
+                         Aspas(CodificaTexto(QStringLiteral("C"), Ver_Dad, Chave_Codificacao)) +
+                         QStringLiteral(",") + QStringLiteral("VER_REL = ") +
+                         Aspas(CodificaTexto(QStringLiteral("C"), Ver_Rel, Chave_Codificacao))});
 }
 
 void Filiais(Estado &e) {
-    Executa(Atualiza(), {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where COD <> 1")});
+    Executa(Atualiza(),
+            {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where COD <> 1")});
     const QString hoje = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    Executa(Atualiza(), {QStringLiteral("update ") + e.Tabela + QStringLiteral(" set DTA_CAD = ") + Aspas(hoje)});
+    Executa(Atualiza(), {QStringLiteral("update ") + e.Tabela + QStringLiteral(" set DTA_CAD = ") +
+                         Aspas(hoje)});
 }
 
 void Vasilhames(Estado &e) {
     TFDQuery &q = Atualiza();
     q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("insert into ") + e.Tabela +
-              QStringLiteral(" ( FIL_COD,  COD,  TPO_COD,  NME,  NCM,  ORI_COD,  UND_SGL,  LOC_COD,  "
-                             "CTL_EST,  EXP,  FOT,  STA,  PRP_COD,  ITG_COD) ") +
-              QStringLiteral("values                     (:FIL_COD, :COD, :TPO_COD, :NME, :NCM, "
-                             ":ORI_COD, :UND_SGL, :LOC_COD, :CTL_EST, :EXP, :FOT, :STA, :PRP_COD, "
-                             ":ITG_COD) "));
+    q.SQL.Add(
+        QStringLiteral("insert into ") + e.Tabela +
+        QStringLiteral(" ( FIL_COD,  COD,  TPO_COD,  NME,  NCM,  ORI_COD,  UND_SGL,  LOC_COD,  "
+                       "CTL_EST,  EXP,  FOT,  STA,  PRP_COD,  ITG_COD) ") +
+        QStringLiteral("values                     (:FIL_COD, :COD, :TPO_COD, :NME, :NCM, "
+                       ":ORI_COD, :UND_SGL, :LOC_COD, :CTL_EST, :EXP, :FOT, :STA, :PRP_COD, "
+                       ":ITG_COD) "));
     for (int codigo = 500000; codigo <= 500999; ++codigo) {
         e.j = codigo;
         q.ParamByName(QStringLiteral("FIL_COD")).SetAsInteger(Filial);
         q.ParamByName(QStringLiteral("COD")).SetAsInteger(codigo);
         q.ParamByName(QStringLiteral("TPO_COD")).SetAsInteger(7);
-        q.ParamByName(QStringLiteral("NME")).SetAsString(QStringLiteral("Vasilhame - Tipo ") + QString::number(codigo));
+        q.ParamByName(QStringLiteral("NME"))
+            .SetAsString(QStringLiteral("Vasilhame - Tipo ") + QString::number(codigo));
         q.ParamByName(QStringLiteral("NCM")).SetAsString(QStringLiteral("4415.10.00"));
         q.ParamByName(QStringLiteral("ORI_COD")).SetAsInteger(1);
         q.ParamByName(QStringLiteral("UND_SGL")).SetAsString(QStringLiteral("un"));
@@ -161,8 +170,8 @@ void Vasilhames(Estado &e) {
         q.ParamByName(QStringLiteral("CTL_EST")).SetAsString(QStringLiteral("Não"));
         q.ParamByName(QStringLiteral("EXP")).SetAsString(QStringLiteral("Não"));
         q.ParamByName(QStringLiteral("FOT")).SetAsString(QStringLiteral("Bin de madeira"));
-        q.ParamByName(QStringLiteral("STA")).SetAsString(codigo == 500000 ? QStringLiteral("Ativo")
-                                                                          : QStringLiteral("Inativo"));
+        q.ParamByName(QStringLiteral("STA"))
+            .SetAsString(codigo == 500000 ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
         q.ParamByName(QStringLiteral("PRP_COD")).SetAsInteger(1);
         q.ParamByName(QStringLiteral("ITG_COD")).SetAsInteger(codigo);
         q.ExecSQL();
@@ -170,9 +179,10 @@ void Vasilhames(Estado &e) {
 }
 
 void Usuarios(Estado &e, const QString &coluna) {
-    Executa(Atualiza(), {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where ") + coluna +
-                             QStringLiteral(" not in (") + Aspas(QStringLiteral("SUPORTE")) +
-                             QStringLiteral(",") + Aspas(QStringLiteral("CELVORO")) + QStringLiteral(")")});
+    Executa(Atualiza(),
+            {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where ") + coluna +
+             QStringLiteral(" not in (") + Aspas(QStringLiteral("SUPORTE")) + QStringLiteral(",") +
+             Aspas(QStringLiteral("CELVORO")) + QStringLiteral(")")});
 }
 
 // A catalogue name goes into the statement so that it reaches that one
@@ -192,11 +202,12 @@ void Sequencias(Estado &e) {
     lista.SQL.Add(QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES"));
     lista.Open();
     while (!lista.Eof()) {
-        const QString nome = NomeSequencia(lista.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString());
+        const QString nome =
+            NomeSequencia(lista.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString());
         e.lbl_Tabela->setText(nome);
         Executa(Atualiza(), {QStringLiteral("drop sequence ") + nome});
         Executa(Atualiza(), {QStringLiteral("create sequence ") + nome +
-                                 QStringLiteral(" increment by 1 start with 1 nocache order")});
+                             QStringLiteral(" increment by 1 start with 1 nocache order")});
         lista.Next();
     }
 }
@@ -253,8 +264,9 @@ void Tfrm_Mrv_Dlt::Inicializa_Basico() {
         ExibeMensagem(227, QStringLiteral("Base de Dados \"INICIALIZADA\" com sucesso"));
     } catch (const Exception &falha) {
         Erro = true;
-        ExibeMensagem(253, QStringLiteral("\r\n") + falha.Message() + QStringLiteral("\r\n\r\nTabela: ") +
-                               e.Tabela + QStringLiteral("\r\ni: ") + QString::number(gg->Progress()) +
+        ExibeMensagem(253, QStringLiteral("\r\n") + falha.Message() +
+                               QStringLiteral("\r\n\r\nTabela: ") + e.Tabela +
+                               QStringLiteral("\r\ni: ") + QString::number(gg->Progress()) +
                                QStringLiteral("\r\nj: ") + QString::number(e.j));
         Application::Terminate();
     }

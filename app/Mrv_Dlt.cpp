@@ -106,7 +106,8 @@ void Tfrm_Mrv_Dlt::CriaComponentes() {
                         Fonte(QStringLiteral("Arial"), 13, true), Qt::blue);
 
     chckbx_Inicializa = Caixa(pnl_Dados, QStringLiteral("Inicializa (Básico)"), {25, 150, 135, 17});
-    chckbx_Zera_Movimentos = Caixa(pnl_Dados, QStringLiteral("Zera (Movimentos)"), {25, 175, 135, 17});
+    chckbx_Zera_Movimentos =
+        Caixa(pnl_Dados, QStringLiteral("Zera (Movimentos)"), {25, 175, 135, 17});
 
     btbtn_Executar = new TBitBtn(QStringLiteral("Executar"), TickGlyph(), pnl_Dados);
     btbtn_Executar->setGeometry(200, 150, 120, 40);
@@ -184,7 +185,9 @@ bool Tfrm_Mrv_Dlt::eventFilter(QObject *watched, QEvent *event) {
     return true;
 }
 
-void Tfrm_Mrv_Dlt::FormCloseQuery() { dm->FDConnection.SetConnected(false); }
+void Tfrm_Mrv_Dlt::FormCloseQuery() {
+    dm->FDConnection.SetConnected(false);
+}
 
 void Tfrm_Mrv_Dlt::closeEvent(QCloseEvent *event) {
     // A run closes the window itself when it ends; until then it keeps its

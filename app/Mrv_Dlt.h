@@ -12,7 +12,7 @@ class TBitBtn;
 class TGauge;
 
 class Tfrm_Mrv_Dlt : public QWidget {
-public:
+  public:
     explicit Tfrm_Mrv_Dlt(QWidget *parent = nullptr); // runs FormCreate
 
     QFrame *pnl_Dados;
@@ -33,11 +33,11 @@ public:
     void chckbx_InicializaClick();
     void btbtn_ExecutarClick();
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void CriaComponentes();
     void Zera_Tabelas();
     void Inicializa_Basico();

@@ -38,9 +38,10 @@ void Tfrm_Mrv_Dlt::Zera_Tabelas() {
         gg->SetMaxValue(total);
         if (total != basedata::Total_Tabelas) {
             Erro = true;
-            ExibeMensagem(227, QString::number(total) + QStringLiteral(" = Tabelas no BD\r\n") +
-                                   QString::number(basedata::Total_Tabelas) +
-                                   QStringLiteral(" = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"));
+            ExibeMensagem(
+                227, QString::number(total) + QStringLiteral(" = Tabelas no BD\r\n") +
+                         QString::number(basedata::Total_Tabelas) +
+                         QStringLiteral(" = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"));
             return;
         }
 
@@ -53,7 +54,9 @@ void Tfrm_Mrv_Dlt::Zera_Tabelas() {
             const basedata::Tabela_Lista *listada = basedata::Procura_Tabela(nome.toStdString());
             if (!listada) {
                 Erro = true;
-                ExibeMensagem(227, nome + QStringLiteral("\r\n\r\nTabela não está na lista,\r\natualize o Morvadel"));
+                ExibeMensagem(
+                    227, nome + QStringLiteral(
+                                    "\r\n\r\nTabela não está na lista,\r\natualize o Morvadel"));
                 return;
             }
             if (DeveZerar(int(listada->categoria)))

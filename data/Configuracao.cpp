@@ -14,9 +14,10 @@ QString ArquivoConfiguracao() {
 Configuracao LeConfiguracao() {
     const QString path = ArquivoConfiguracao();
     const QSettings settings(path, QSettings::IniFormat);
-    Configuracao c{settings.value(QStringLiteral("Connection/DriverID"), QStringLiteral("Ora")).toString(),
-                   settings.value(QStringLiteral("Connection/Password")).toString(),
-                   settings.value(QStringLiteral("Codificacao/Chave")).toString()};
+    Configuracao c{
+        settings.value(QStringLiteral("Connection/DriverID"), QStringLiteral("Ora")).toString(),
+        settings.value(QStringLiteral("Connection/Password")).toString(),
+        settings.value(QStringLiteral("Codificacao/Chave")).toString()};
 
     const auto exposed = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if ((!c.password.isEmpty() || !c.chave.isEmpty()) && (QFileInfo(path).permissions() & exposed))

@@ -6,7 +6,7 @@
 #include "platform/db/Query.h"
 
 class Tdm {
-public:
+  public:
     Tdm(); // runs DataModuleCreate; a failure there goes to the error report
 
     TFDConnection FDConnection;

@@ -6,35 +6,35 @@
 #include <stdexcept>
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const QString &message)
         : std::runtime_error(message.toStdString()), message_(message) {}
     const QString &Message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 
 // A statement or a connection failed; the message is the database's own text.
 class EDatabaseError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A text could not be read as a number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // An object could not be turned into JSON or back.
 class EConversionError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // A file could not be opened, created, written or closed.
 class EInOutError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };

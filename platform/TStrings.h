@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class TStrings {
-public:
+  public:
     void Clear() { lines_.clear(); }
     void Add(const QString &line) { lines_.append(line); }
     int Count() const { return int(lines_.size()); }
@@ -24,6 +24,6 @@ public:
         return {};
     }
 
-private:
+  private:
     QStringList lines_;
 };

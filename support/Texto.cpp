@@ -10,7 +10,9 @@ namespace {
 // Every encoding begins with this byte; whatever decodes stored texts needs it.
 constexpr int kInicio = 0x5A;
 
-QString Hex(int value) { return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0')); }
+QString Hex(int value) {
+    return QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
 
 // The one or two characters at the 0-based position, read as hexadecimal.
 int LeHex(const QString &texto, qsizetype pos) {
@@ -23,7 +25,7 @@ int LeHex(const QString &texto, qsizetype pos) {
 
 // Steps through the key, starting again after its last character.
 class Chave {
-public:
+  public:
     explicit Chave(const QString &chave) : chave_(chave) {
         if (chave_.isEmpty())
             throw Exception(QStringLiteral("A chave de codificação está vazia"));
@@ -33,7 +35,7 @@ public:
         return chave_[pos_ - 1].unicode();
     }
 
-private:
+  private:
     const QString &chave_;
     qsizetype pos_ = 0;
 };

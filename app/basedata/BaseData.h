@@ -22,9 +22,15 @@ struct Value {
     std::string_view text;
 };
 
-constexpr Value bare(std::string_view t) { return {Kind::Bare, t}; }
-constexpr Value quoted(std::string_view t) { return {Kind::Quoted, t}; }
-constexpr Value raw(std::string_view t) { return {Kind::Raw, t}; }
+constexpr Value bare(std::string_view t) {
+    return {Kind::Bare, t};
+}
+constexpr Value quoted(std::string_view t) {
+    return {Kind::Quoted, t};
+}
+constexpr Value raw(std::string_view t) {
+    return {Kind::Raw, t};
+}
 inline constexpr Value null{Kind::Null, {}};
 inline constexpr Value filial{Kind::Filial, {}};
 inline constexpr Value row{Kind::Row, {}};

@@ -240,8 +240,9 @@ const std::array<Tabela_Lista, Total_Tabelas> Lista_Tabelas{{
 }};
 
 const Tabela_Lista *Procura_Tabela(std::string_view nome) {
-    auto it = std::lower_bound(Lista_Tabelas.begin(), Lista_Tabelas.end(), nome,
-                               [](const Tabela_Lista &t, std::string_view n) { return t.nome < n; });
+    auto it =
+        std::lower_bound(Lista_Tabelas.begin(), Lista_Tabelas.end(), nome,
+                         [](const Tabela_Lista &t, std::string_view n) { return t.nome < n; });
     return it != Lista_Tabelas.end() && it->nome == nome ? &*it : nullptr;
 }
 

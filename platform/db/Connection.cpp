@@ -17,7 +17,8 @@ QString UniqueConnectionName() {
 
 // A libpq keyword value, quoted so that blanks and quotes stay inside it.
 QString LibpqValue(QString value) {
-    value.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
@@ -35,7 +36,9 @@ bool TFDConnection::Connected() const {
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
-void TFDConnection::SetConnected(bool connected) { connected ? Open() : Close(); }
+void TFDConnection::SetConnected(bool connected) {
+    connected ? Open() : Close();
+}
 
 void TFDConnection::Open() {
     if (Connected())

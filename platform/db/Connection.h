@@ -15,7 +15,7 @@
 class TFDQuery;
 
 class TFDConnection {
-public:
+  public:
     TFDConnection();
     ~TFDConnection();
     TFDConnection(const TFDConnection &) = delete;
@@ -37,7 +37,7 @@ public:
     void Attach(TFDQuery *query) { queries_.push_back(query); }
     void Detach(TFDQuery *query) { std::erase(queries_, query); }
 
-private:
+  private:
     void OpenOracle();
     void OpenPostgres();
     void Fail(const QSqlError &error);

@@ -7,19 +7,21 @@ namespace {
 // A name stored in lower case (an unquoted identifier) reads as Oracle's upper
 // case; any other is shown quoted, so that it matches no listed name and, in a
 // statement, still names only itself.
-const QString kPresentedName = QStringLiteral(
-    "case when c.relname ~ '^[a-z_][a-z0-9_$]*$' then upper(c.relname)"
-    " else '\"' || replace(c.relname, '\"', '\"\"') || '\"' end");
+const QString kPresentedName =
+    QStringLiteral("case when c.relname ~ '^[a-z_][a-z0-9_$]*$' then upper(c.relname)"
+                   " else '\"' || replace(c.relname, '\"', '\"\"') || '\"' end");
 
-const QString kTables = QStringLiteral(
-    "select \"TNAME\" from (select %1 as \"TNAME\""
-    " from pg_class c join pg_namespace n on n.oid = c.relnamespace"
-    " where n.nspname = current_user and c.relkind in ('r', 'p')) t"
-    " order by \"TNAME\" collate \"C\"").arg(kPresentedName);
+const QString kTables =
+    QStringLiteral("select \"TNAME\" from (select %1 as \"TNAME\""
+                   " from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+                   " where n.nspname = current_user and c.relkind in ('r', 'p')) t"
+                   " order by \"TNAME\" collate \"C\"")
+        .arg(kPresentedName);
 
-const QString kSequences = QStringLiteral(
-    "select %1 as \"SEQUENCE_NAME\" from pg_class c join pg_namespace n on n.oid = c.relnamespace"
-    " where n.nspname = current_user and c.relkind = 'S'").arg(kPresentedName);
+const QString kSequences = QStringLiteral("select %1 as \"SEQUENCE_NAME\" from pg_class c join "
+                                          "pg_namespace n on n.oid = c.relnamespace"
+                                          " where n.nspname = current_user and c.relkind = 'S'")
+                               .arg(kPresentedName);
 
 bool Reads(const QString &simplified, const char *statement) {
     return simplified.compare(QLatin1String(statement), Qt::CaseInsensitive) == 0;

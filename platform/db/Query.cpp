@@ -22,7 +22,8 @@ QStringList ParamNames(const QString &text) {
                    (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_')) &&
                    (i == 0 || text[i - 1] != QLatin1Char(':'))) {
             qsizetype end = i + 1;
-            while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_')))
+            while (end < text.size() &&
+                   (text[end].isLetterOrNumber() || text[end] == QLatin1Char('_')))
                 ++end;
             const QString name = text.mid(i + 1, end - i - 1);
             if (!names.contains(name, Qt::CaseInsensitive))
@@ -35,9 +36,13 @@ QStringList ParamNames(const QString &text) {
 
 } // namespace
 
-TFDQuery::TFDQuery(TFDConnection &connection) : connection_(connection) { connection_.Attach(this); }
+TFDQuery::TFDQuery(TFDConnection &connection) : connection_(connection) {
+    connection_.Attach(this);
+}
 
-TFDQuery::~TFDQuery() { connection_.Detach(this); }
+TFDQuery::~TFDQuery() {
+    connection_.Detach(this);
+}
 
 void TFDQuery::Open() {
     columns_.clear();

@@ -15,26 +15,26 @@
 class TFDConnection;
 
 class TFDField {
-public:
+  public:
     explicit TFDField(QVariant value) : value_(std::move(value)) {}
     QString AsString() const { return value_.isNull() ? QString() : value_.toString(); }
 
-private:
+  private:
     QVariant value_;
 };
 
 class TFDParam {
-public:
+  public:
     void SetAsInteger(int value) { value_ = value; }
     void SetAsString(const QString &value) { value_ = value; }
     const QVariant &Value() const { return value_; }
 
-private:
+  private:
     QVariant value_;
 };
 
 class TFDQuery {
-public:
+  public:
     explicit TFDQuery(TFDConnection &connection);
     ~TFDQuery();
     TFDQuery(const TFDQuery &) = delete;
@@ -54,7 +54,7 @@ public:
 
     void ReleaseStatement() { prepared_.reset(); }
 
-private:
+  private:
     void SyncParams(const QString &text);
     void Prepare(const QString &text);
 

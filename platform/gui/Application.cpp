@@ -12,7 +12,9 @@ bool terminated = false;
 
 namespace Application {
 
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void Terminate() {
     terminated = true;
@@ -21,9 +23,13 @@ void Terminate() {
                               Qt::QueuedConnection);
 }
 
-bool Terminated() { return terminated; }
+bool Terminated() {
+    return terminated;
+}
 
-void ClearTerminated() { terminated = false; }
+void ClearTerminated() {
+    terminated = false;
+}
 
 void ShowException(const Exception &e) {
     MessageDlg({e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 class TBitBtn : public QPushButton {
-public:
+  public:
     TBitBtn(const QString &caption, const QPixmap &glyph, QWidget *parent = nullptr);
 
     // Runs the click handler, as a press of the button does.

@@ -15,7 +15,9 @@ void TGauge::SetProgress(int value) {
     update();
 }
 
-int TGauge::PercentDone() const { return max_ == 0 ? 0 : int(qint64(progress_) * 100 / max_); }
+int TGauge::PercentDone() const {
+    return max_ == 0 ? 0 : int(qint64(progress_) * 100 / max_);
+}
 
 void TGauge::paintEvent(QPaintEvent *) {
     QPainter p(this);

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class TGauge : public QWidget {
-public:
+  public:
     explicit TGauge(QWidget *parent = nullptr);
 
     int MaxValue() const { return max_; }
@@ -17,10 +17,10 @@ public:
     void SetForeColor(const QColor &color) { fore_ = color; }
     void SetBackColor(const QColor &color) { back_ = color; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     int max_ = 100;
     int progress_ = 0;
     QColor fore_ = Qt::black;

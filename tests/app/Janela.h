@@ -14,7 +14,7 @@
 #include <memory>
 
 class Janela : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Abre(); }
     void TearDown() override { Fecha(); }
 

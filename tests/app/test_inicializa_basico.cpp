@@ -100,11 +100,16 @@ TEST_F(Janela, completeRun_leavesEveryBaseTableWithExactlyTheDefinedRows) {
 // A statement that the database refuses: the report names the table, the
 // step and the row, and what ran before it stays.
 struct Falha {
+    const char *nome;
     const char *preparo;
     const char *relatorio; // the report's last lines
     const char *consulta;
     const char *resultado;
 };
+
+void PrintTo(const Falha &f, std::ostream *os) {
+    *os << f.nome;
+}
 
 class FalhaNaInicializacao : public Janela, public ::testing::WithParamInterface<Falha> {};
 
@@ -115,7 +120,8 @@ TEST_P(FalhaNaInicializacao, reportsTableStepAndRowAndKeepsWhatRan) {
     ASSERT_EQ(Textos().size(), 2);
     EXPECT_EQ(Textos()[0], kZerada);
     EXPECT_TRUE(Textos()[1].startsWith("Não foi possível realizar esta operação!\r\n\r\nERROR:  "));
-    EXPECT_TRUE(Textos()[1].endsWith(QString("\r\n\r\n") + caso.relatorio)) << Textos()[1].toStdString();
+    EXPECT_TRUE(Textos()[1].endsWith(QString("\r\n\r\n") + caso.relatorio))
+        << Textos()[1].toStdString();
     EXPECT_TRUE(form->TemErro());
     EXPECT_TRUE(Application::Terminated());
     EXPECT_FALSE(form->isVisible());
@@ -125,29 +131,38 @@ TEST_P(FalhaNaInicializacao, reportsTableStepAndRowAndKeepsWhatRan) {
 INSTANTIATE_TEST_SUITE_P(
     Janela, FalhaNaInicializacao,
     ::testing::Values(
-        Falha{"alter table ANA add constraint sem_4 check (COD <> 4)", "Tabela: ANA\r\ni: 3\r\nj: 4",
-              "select COD from ANA order by 1", "1,2,3"},
-        Falha{"alter table EBL add constraint nenhuma check (COD <> 1)", "Tabela: EBL\r\ni: 8\r\nj: 0",
-              "select count(*) from DEF", "38"},
-        Falha{"alter table FIL add constraint antiga check (DTA_CAD < date '2002-01-01') not valid",
+        Falha{"rowLoopStep", "alter table ANA add constraint sem_4 check (COD <> 4)",
+              "Tabela: ANA\r\ni: 3\r\nj: 4", "select COD from ANA order by 1", "1,2,3"},
+        Falha{"singleStatementAfterARowLoop",
+              "alter table EBL add constraint nenhuma check (COD <> 1)",
+              "Tabela: EBL\r\ni: 8\r\nj: 0", "select count(*) from DEF", "38"},
+        Falha{"branchUpdate",
+              "alter table FIL add constraint antiga check (DTA_CAD < date '2002-01-01') not valid",
               "Tabela: FIL\r\ni: 11\r\nj: 0", "select COD from FIL", "1"},
-        Falha{"alter table OPE_CFOP add constraint sem_5102 check (CFOP_COD <> '5.102')",
+        Falha{"linkOfAnOperation",
+              "alter table OPE_CFOP add constraint sem_5102 check (CFOP_COD <> '5.102')",
               "Tabela: OPE - OPE_CFOP\r\ni: 20\r\nj: 90",
               "select OPE_COD || ':' || CFOP_COD from OPE_CFOP where OPE_COD = '1' or "
               "OPE_COD = '7949' order by 1",
               "1:5.101,7949:7.949"},
-        Falha{"alter table PDT add constraint sem_500999 check (COD <> 500999)",
+        Falha{"lastProduct", "alter table PDT add constraint sem_500999 check (COD <> 500999)",
               "Tabela: PDT\r\ni: 25\r\nj: 500999", "select count(*) from PDT", "999"},
-        Falha{"alter table ACT alter column COD set default nextval('seq_rom')",
-              "Tabela: USU_ACE\r\ni: 99\r\nj: 0", "select count(*) from USU", "2"}));
+        Falha{"sequences", "alter table ACT alter column COD set default nextval('seq_rom')",
+              "Tabela: USU_ACE\r\ni: 99\r\nj: 0", "select count(*) from USU", "2"}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // Kept tables that hold less than usual, and a schema without sequences.
 struct Borda {
+    const char *nome;
     const char *preparo;
     const char *consulta;
     const char *resultado;
     const char *ultimaTabela;
 };
+
+void PrintTo(const Borda &b, std::ostream *os) {
+    *os << b.nome;
+}
 
 class CasoDeBorda : public Janela, public ::testing::WithParamInterface<Borda> {};
 
@@ -165,24 +180,27 @@ TEST_P(CasoDeBorda, runsToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Janela, CasoDeBorda,
     ::testing::Values(
-        Borda{"delete from CFG", "select count(*) from CFG", "0", ""},
-        Borda{"delete from FIL where COD = 1", "select count(*) from FIL", "0", ""},
-        Borda{"drop sequence SEQ_ETQ, SEQ_ROM, SEQ_LCT, SEQ_NTA_FIS", "select count(*) from PDT",
-              "1000", "USU_ACE"},
+        Borda{"emptyCfg", "delete from CFG", "select count(*) from CFG", "0", ""},
+        Borda{"noBranchOne", "delete from FIL where COD = 1", "select count(*) from FIL", "0", ""},
+        Borda{"noSequences", "drop sequence SEQ_ETQ, SEQ_ROM, SEQ_LCT, SEQ_NTA_FIS",
+              "select count(*) from PDT", "1000", "USU_ACE"},
         // A name that must not become part of the statement.
-        Borda{"drop sequence SEQ_ETQ, SEQ_ROM, SEQ_LCT; create sequence \"Seq X; drop table cfg\" "
+        Borda{"sequenceNameWithBlankAndSemicolon",
+              "drop sequence SEQ_ETQ, SEQ_ROM, SEQ_LCT; create sequence \"Seq X; drop table cfg\" "
               "start with 50",
               "select nextval('\"Seq X; drop table cfg\"') || ',' || (select count(*) from CFG)",
-              "1,2", "\"Seq X; drop table cfg\""}));
+              "1,2", "\"Seq X; drop table cfg\""}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // What reaches the database, recorded by triggers, under a locale whose
 // decimal separator is a comma.
 TEST_F(Janela, statements_reachTheDatabaseExactlyAsWritten) {
     db.exec("create schema captura");
     db.exec("create table captura.texto (id serial, tabela text, op text, q text)");
-    db.exec("create function captura.grava() returns trigger language plpgsql as $$ begin "
-            "insert into captura.texto (tabela, op, q) values (TG_TABLE_NAME, TG_OP, current_query()); "
-            "return null; end $$");
+    db.exec(
+        "create function captura.grava() returns trigger language plpgsql as $$ begin "
+        "insert into captura.texto (tabela, op, q) values (TG_TABLE_NAME, TG_OP, current_query()); "
+        "return null; end $$");
     for (const char *t : {"CID", "ANA", "CAL", "LOC", "OPE", "OPE_CFOP", "CFG", "FIL", "USU"})
         db.exec(QString("create trigger captura after insert or update or delete on %1 "
                         "for each statement execute function captura.grava()")
@@ -196,35 +214,44 @@ TEST_F(Janela, statements_reachTheDatabaseExactlyAsWritten) {
 
     // The n-th insert (or update, or delete) on the table, with the emptying left out.
     const auto enviado = [&](const char *tabela, int n, const char *op = "INSERT") {
-        return db.value(QString("select q from captura.texto where tabela = lower('%1') and op = '%2' "
-                                "and q not like 'delete from ___' order by id offset %3 limit 1")
-                            .arg(tabela, op)
-                            .arg(n - 1));
+        return db.value(
+            QString("select q from captura.texto where tabela = lower('%1') and op = '%2' "
+                    "and q not like 'delete from ___' order by id offset %3 limit 1")
+                .arg(tabela, op)
+                .arg(n - 1));
     };
     EXPECT_EQ(enviado("CID", 1), "insert into CID (COD, ITG_COD, IBGE, NME, ETD_SGL, PAI_COD, CEP, "
                                  "EXP, STA) values (1,1,4213005,'Pinheiro Preto','SC',1,null,'Não',"
                                  "'Ativo')");
-    EXPECT_EQ(enviado("ANA", 1), "insert into ANA (FIL_COD, COD, NME, DCM, MNM, MXM, EVO, MSC, HRQ, "
-                                 "STA) values(\n1,1,'Resistência de Polpa',2,9,20.5,'Menos','LB/Pol',"
-                                 "1,'Ativo'\n)");
-    EXPECT_EQ(enviado("CAL", 7), "insert into CAL (FIL_COD, COD, IMP, NME, DES, MNM, MXM, HRQ, STA) "
-                                 "values(\n1,120,'Código',null,'Maçã',142,158,7,'Ativo'\n)");
-    EXPECT_EQ(enviado("LOC", 2),
-              "insert into LOC (FIL_COD, COD, NME, PAI, NIV, N1, N2, N3, N4, N5, N6, N7, N8, N9, TPO, "
-              "STA) values(\n1,77777,'Matriz', 10000, 2, 1, 77777,  null, null, null, null, null, "
-              "null, null,'Lançamento','Ativo'\n)");
-    EXPECT_EQ(enviado("OPE", 1),
-              "insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, DFR, FRL, VDD, TRA, STA) values"
-              "          (1, '1102', 'Compra para comercialização', 'Entrada', 'Não', 'Não', 'Sim', "
-              "'Sim', 'Não', 'Sim', 'Ativo') ");
-    EXPECT_EQ(enviado("OPE_CFOP", 1), "insert into OPE_CFOP ( FIL_COD,  OPE_COD,  CFOP_COD)   values"
-                                      "          ('1', '1102', '1.102') ");
+    EXPECT_EQ(enviado("ANA", 1),
+              "insert into ANA (FIL_COD, COD, NME, DCM, MNM, MXM, EVO, MSC, HRQ, "
+              "STA) values(\n1,1,'Resistência de Polpa',2,9,20.5,'Menos','LB/Pol',"
+              "1,'Ativo'\n)");
+    EXPECT_EQ(enviado("CAL", 7),
+              "insert into CAL (FIL_COD, COD, IMP, NME, DES, MNM, MXM, HRQ, STA) "
+              "values(\n1,120,'Código',null,'Maçã',142,158,7,'Ativo'\n)");
+    EXPECT_EQ(
+        enviado("LOC", 2),
+        "insert into LOC (FIL_COD, COD, NME, PAI, NIV, N1, N2, N3, N4, N5, N6, N7, N8, N9, TPO, "
+        "STA) values(\n1,77777,'Matriz', 10000, 2, 1, 77777,  null, null, null, null, null, "
+        "null, null,'Lançamento','Ativo'\n)");
+    EXPECT_EQ(
+        enviado("OPE", 1),
+        "insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, DFR, FRL, VDD, TRA, STA) values"
+        "          (1, '1102', 'Compra para comercialização', 'Entrada', 'Não', 'Não', 'Sim', "
+        "'Sim', 'Não', 'Sim', 'Ativo') ");
+    EXPECT_EQ(enviado("OPE_CFOP", 1),
+              "insert into OPE_CFOP ( FIL_COD,  OPE_COD,  CFOP_COD)   values"
+              "          ('1', '1102', '1.102') ");
     const QString dados = CodificaTexto("C", "2", Chave_Codificacao);
     const QString relatorios = CodificaTexto("C", "6", Chave_Codificacao);
-    EXPECT_EQ(enviado("CFG", 1, "UPDATE"), "update CFG set VER_DAD = '" + dados + "',VER_REL = '" + relatorios + "'");
+    EXPECT_EQ(enviado("CFG", 1, "UPDATE"),
+              "update CFG set VER_DAD = '" + dados + "',VER_REL = '" + relatorios + "'");
     EXPECT_EQ(enviado("FIL", 1, "DELETE"), "delete from FIL where COD <> 1");
-    EXPECT_EQ(enviado("FIL", 1, "UPDATE"), "update FIL set DTA_CAD = '" +
-                                     QDate::currentDate().toString("dd.MM.yy") + "'");
-    EXPECT_EQ(enviado("USU", 1, "DELETE"), "delete from USU where IDT not in ('SUPORTE','CELVORO')");
-    EXPECT_EQ(db.value("select DTA_CAD::text from FIL"), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(enviado("FIL", 1, "UPDATE"),
+              "update FIL set DTA_CAD = '" + QDate::currentDate().toString("dd.MM.yy") + "'");
+    EXPECT_EQ(enviado("USU", 1, "DELETE"),
+              "delete from USU where IDT not in ('SUPORTE','CELVORO')");
+    EXPECT_EQ(db.value("select DTA_CAD::text from FIL"),
+              QDate::currentDate().toString(Qt::ISODate));
 }

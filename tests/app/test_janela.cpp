@@ -23,10 +23,10 @@ struct Componente {
 
 // Keeps the key codes that reach a control after the form has seen them.
 class Sonda : public QObject {
-public:
+  public:
     QList<std::pair<int, Qt::KeyboardModifiers>> teclas;
 
-protected:
+  protected:
     bool eventFilter(QObject *, QEvent *event) override {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool modificador = event->type() == QEvent::KeyPress &&
@@ -67,8 +67,12 @@ TEST_F(Janela, layout_placesEveryComponentAsDesigned) {
         {"chckbx_Zera_Movimentos", {25, 175, 135, 17}, "Zera (Movimentos)", 13, true},
         {"btbtn_Executar", {200, 150, 120, 40}, "Executar", 13, true},
     };
-    const QWidget *widgets[] = {form->gg, form->lbl_Empresa, form->lbl_Acao, form->lbl_Tabela,
-                                form->chckbx_Inicializa, form->chckbx_Zera_Movimentos,
+    const QWidget *widgets[] = {form->gg,
+                                form->lbl_Empresa,
+                                form->lbl_Acao,
+                                form->lbl_Tabela,
+                                form->chckbx_Inicializa,
+                                form->chckbx_Zera_Movimentos,
                                 form->btbtn_Executar};
     for (size_t i = 0; i < std::size(componentes); ++i) {
         SCOPED_TRACE(componentes[i].nome);
@@ -98,9 +102,9 @@ TEST_F(Janela, layout_placesEveryComponentAsDesigned) {
 }
 
 TEST_F(Janela, enterWithNoBox_showsNoOptionAndKeepsTheWindow) {
-    for (auto [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
-                                  std::pair{Qt::Key_Enter, Qt::KeypadModifier},
-                                  std::pair{Qt::Key_Return, Qt::ControlModifier}})
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier},
+          std::pair{Qt::Key_Return, Qt::ControlModifier}})
         QTest::keyClick(form->focusWidget(), key, modifiers);
     EXPECT_EQ(Textos(), (QStringList{kNenhuma, kNenhuma, kNenhuma}));
     EXPECT_EQ(dialogs->shown()[0].type, TMsgDlgType::mtInformation);
@@ -182,7 +186,8 @@ TEST_F(Janela, failedConnectionAtStart_isReportedAndTheRunConnectsAgain) {
     Abre();
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(dialogs->shown()[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE(Textos()[0].contains("database \"nao_existe\" does not exist")) << Textos()[0].toStdString();
+    EXPECT_TRUE(Textos()[0].contains("database \"nao_existe\" does not exist"))
+        << Textos()[0].toStdString();
     EXPECT_EQ(form->lbl_Empresa->text(), "ZIVI");
     EXPECT_TRUE(form->isVisible());
 

@@ -11,9 +11,10 @@ using basedata::Categoria;
 namespace {
 
 // Tables that the initialization fills again after the emptying.
-const QStringList kRecarregadas = {"CID", "ANA", "CAL", "CAT", "CLA", "DEF", "EBL", "GRP_CFA",
-                                   "LOC", "MSC", "MTV", "OPE", "OPE_CFOP", "PAI", "POM", "PRD",
-                                   "RSP", "PDT", "PRM_DSV", "QUA", "TPO_DOC", "TUR", "VDD"};
+const QStringList kRecarregadas = {"CID",      "ANA",     "CAL",     "CAT", "CLA", "DEF",
+                                   "EBL",      "GRP_CFA", "LOC",     "MSC", "MTV", "OPE",
+                                   "OPE_CFOP", "PAI",     "POM",     "PRD", "RSP", "PDT",
+                                   "PRM_DSV",  "QUA",     "TPO_DOC", "TUR", "VDD"};
 
 QStringList Tabelas(Categoria categoria) {
     QStringList names;
@@ -32,6 +33,10 @@ QStringList Vazias(TestDatabase &db, const QStringList &tables) {
 }
 
 const QString kSucesso = "Base de Dados \"ZERADA\" com sucesso";
+
+template <typename T> std::string Nome(const ::testing::TestParamInfo<T> &info) {
+    return info.param.nome;
+}
 
 } // namespace
 
@@ -60,9 +65,14 @@ TEST_F(Janela, bothBoxes_emptyBasicAndMovementTablesAndKeepTheKeptOnes) {
 
 // The schema's list does not hold the 231 tables: nothing is deleted.
 struct Contagem {
+    const char *nome;
     const char *preparo;
     const char *mensagem;
 };
+
+void PrintTo(const Contagem &c, std::ostream *os) {
+    *os << c.nome;
+}
 
 class ContagemErrada : public Janela, public ::testing::WithParamInterface<Contagem> {};
 
@@ -86,22 +96,32 @@ TEST_P(ContagemErrada, showsTheCountsAndDeletesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Janela, ContagemErrada,
     ::testing::Values(
-        Contagem{"drop table TMP_AMB",
-                 "230 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"},
-        Contagem{"create table EXTRA as select * from ACT",
-                 "232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"},
-        Contagem{"do $$ declare t text; begin for t in select tablename from pg_tables "
-                 "where schemaname = current_user loop execute 'drop table ' || t; end loop; end $$",
-                 "0 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"}));
+        Contagem{
+            "onlyTables230", "drop table TMP_AMB",
+            "230 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"},
+        Contagem{
+            "tables232", "create table EXTRA as select * from ACT",
+            "232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"},
+        Contagem{
+            "noTables",
+            "do $$ declare t text; begin for t in select tablename from pg_tables "
+            "where schemaname = current_user loop execute 'drop table ' || t; end loop; end $$",
+            "0 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"}),
+    Nome<Contagem>);
 
 // One name of the schema is not in the list: the tables before it in name
 // order are handled, it and those after it are not touched.
 struct NomeForaDaLista {
+    const char *nome_caso;
     const char *preparo;
-    const char *nome;        // as the message shows it
-    const char *antes;       // a movement table before it, emptied ("" when none)
-    const char *depois;      // a movement table after it, untouched
+    const char *nome;   // as the message shows it
+    const char *antes;  // a movement table before it, emptied ("" when none)
+    const char *depois; // a movement table after it, untouched
 };
+
+void PrintTo(const NomeForaDaLista &n, std::ostream *os) {
+    *os << n.nome_caso;
+}
 
 class NomeDesconhecido : public Janela, public ::testing::WithParamInterface<NomeForaDaLista> {};
 
@@ -123,12 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
     Janela, NomeDesconhecido,
     ::testing::Values(
         // Names that are not stored in lower case come first, quoted.
-        NomeForaDaLista{"drop table TMP_AMB; create table \"tmp_amb \" (COD integer)",
+        NomeForaDaLista{"trailingBlank",
+                        "drop table TMP_AMB; create table \"tmp_amb \" (COD integer)",
                         "\"tmp_amb \"", "", "ACT"},
-        NomeForaDaLista{"drop table TMP_AMB; create table \"Tmp_Amb\" (COD integer)",
+        NomeForaDaLista{"mixedCase", "drop table TMP_AMB; create table \"Tmp_Amb\" (COD integer)",
                         "\"Tmp_Amb\"", "", "ACT"},
-        NomeForaDaLista{"drop table TMP_AMB; create table LOTE (COD integer)", "LOTE", "LOT",
-                        "NTA_ENT"}));
+        NomeForaDaLista{"extraTableInsteadOfAListedOne",
+                        "drop table TMP_AMB; create table LOTE (COD integer)", "LOTE", "LOT",
+                        "NTA_ENT"}),
+    [](const auto &info) { return std::string(info.param.nome_caso); });
 
 TEST_F(Janela, refusedDelete_reportsTheDatabaseTextAndStops) {
     // A kept table refers to a movement table's row.

@@ -81,7 +81,9 @@ void TestDatabase::writeService(const QString &database) {
     qputenv("PGSERVICEFILE", serviceFile.toUtf8());
 }
 
-QString TestDatabase::password() { return Env("MORVADEL_TEST_PASSWORD"); }
+QString TestDatabase::password() {
+    return Env("MORVADEL_TEST_PASSWORD");
+}
 
 void TestDatabase::writeSettings(const QString &driverId, const QString &password) {
     const QString folder = dir_.filePath(QStringLiteral("config/Morvadel"));
@@ -121,7 +123,9 @@ QStringList TestDatabase::column(const QString &sql) {
     return values;
 }
 
-QString TestDatabase::value(const QString &sql) { return column(sql).value(0); }
+QString TestDatabase::value(const QString &sql) {
+    return column(sql).value(0);
+}
 
 int TestDatabase::count(const QString &table) {
     return value(QStringLiteral("select count(*) from ") + table).toInt();

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 class TestDatabase {
-public:
+  public:
     TestDatabase();
     ~TestDatabase();
 
@@ -30,7 +30,7 @@ public:
     void writeSettings(const QString &driverId, const QString &password);
     static QString password();
 
-private:
+  private:
     QSqlDatabase owner();
 
     QTemporaryDir dir_;

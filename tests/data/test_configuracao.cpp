@@ -12,7 +12,7 @@ namespace {
 
 // A settings file of the test's own, with the permissions it is given.
 class Configuracoes : public ::testing::Test {
-protected:
+  protected:
     void Escreve(const QByteArray &conteudo, QFileDevice::Permissions permissoes) {
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         QDir().mkpath(dir.filePath("Morvadel"));
@@ -49,7 +49,8 @@ TEST_F(Configuracoes, withoutDriverSetting_theOracleDriverIsAsked) {
 }
 
 TEST_F(Configuracoes, secretReadableByOthers_isRefusedNamingTheFileAndTheFix) {
-    Escreve("[Connection]\nDriverID=PG\nPassword=s3cr3t\n", kDono | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Escreve("[Connection]\nDriverID=PG\nPassword=s3cr3t\n",
+            kDono | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     Tdm modulo;
     ASSERT_EQ(dialogs.shown().size(), 1);
     const QString texto = dialogs.shown()[0].text;

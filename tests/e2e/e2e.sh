@@ -99,7 +99,7 @@ case_zera_alone() {
     for t in "${others[@]}"; do
         [ "$(row_count "$t" "$WORK/after.txt")" -gt 0 ] || fail "$t has no rows"
     done
-    diff -u <(grep -E '^(CFG|SEQ) ' "$WORK/before.txt") <(grep -E '^(CFG|SEQ) ' "$WORK/after.txt") >&2 ||
+    diff -u <(grep -E '^(VERSION|SEQ) ' "$WORK/before.txt") <(grep -E '^(VERSION|SEQ) ' "$WORK/after.txt") >&2 ||
         fail "versions or sequences changed"
 }
 

@@ -74,7 +74,7 @@ setup() {
 # --- Database ---------------------------------------------------------------
 
 admin_sql() { # DB SQL: one statement as the administrator, rows unaligned
-    PGOPTIONS="-c client_min_messages=warning -c search_path=QUORVEL" \
+    PGOPTIONS="-c client_min_messages=warning -c search_path=\"QUORVEL\"" \
         psql -X -q -At -v ON_ERROR_STOP=1 -h "$MORVADEL_TEST_PGHOST" -U postgres -d "$1" -c "$2"
 }
 
@@ -111,7 +111,7 @@ snapshot() {
              format('select count(*) as n from %I.%I', n.nspname, c.relname), false, true, '')))[1]::text
          from pg_class c join pg_namespace n on n.oid = c.relnamespace
          where n.nspname = 'QUORVEL' and c.relkind in ('r', 'p') order by 1"
-    sql "select 'CFG ' || cod || ' ' || coalesce(ver_dad, '-') || ' ' || coalesce(ver_rel, '-')
+    sql "select 'VERSION ' || cod || ' ' || coalesce(ver_dad, '-') || ' ' || coalesce(ver_rel, '-')
          from cfg order by cod"
     sql "select 'SEQ ' || upper(sequencename) || ' ' || coalesce(last_value::text, 'unused')
          from pg_sequences where schemaname = 'QUORVEL' order by 1"
@@ -128,7 +128,7 @@ start_xvfb() {
     local fd_file="$WORK/display"
     Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$fd_file" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    poll 10 grep -q '^[0-9]' "$fd_file" || fail "Xvfb gave no display: $(cat "$WORK/xvfb.log")"
+    poll 10 grep -qs '^[0-9]' "$fd_file" || fail "Xvfb gave no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -1 "$fd_file")"
     xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
 }

@@ -44,7 +44,7 @@ QString FailureText(TFDQuery &q, const QString &sql) {
 }
 
 class DatabaseLayer : public ::testing::Test {
-protected:
+  protected:
     DatabaseLayer() { SetParams(connection, TestDatabase::password()); }
     TestDatabase db;
     TFDConnection connection;
@@ -59,7 +59,8 @@ TEST_F(DatabaseLayer, failedStart_nextQueryConnectsAgain) {
         connection.Open();
         FAIL() << "connected with a wrong password";
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.Message().contains("password authentication failed")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("password authentication failed"))
+            << e.Message().toStdString();
     }
     EXPECT_FALSE(connection.Connected());
 
@@ -96,7 +97,8 @@ TEST_F(DatabaseLayer, parametersAreBoundByNameAndPreparedOnce) {
     EXPECT_EQ(db.value("select NME from TUR where COD = 1099"), "Turno '1099'");
 
     TFDQuery other(connection);
-    EXPECT_EQ(ReadAll(other, "select count(*) as N from pg_prepared_statements", "N"), QStringList{"1"});
+    EXPECT_EQ(ReadAll(other, "select count(*) as N from pg_prepared_statements", "N"),
+              QStringList{"1"});
 }
 
 TEST_F(DatabaseLayer, unknownParameter_raisesNamingIt) {
@@ -111,8 +113,9 @@ TEST_F(DatabaseLayer, failingStatement_carriesTheDatabaseText) {
               "                    ^");
     db.exec("create table UNICO (COD integer primary key)");
     Exec(query, "insert into UNICO values (1)");
-    EXPECT_TRUE(FailureText(query, "insert into UNICO values (1)")
-                    .startsWith("ERROR:  duplicate key value violates unique constraint \"unico_pkey\""));
+    EXPECT_TRUE(
+        FailureText(query, "insert into UNICO values (1)")
+            .startsWith("ERROR:  duplicate key value violates unique constraint \"unico_pkey\""));
 }
 
 TEST_F(DatabaseLayer, tableList_presentsOnlyPlainLowerCaseNamesInUpperCaseAndSortsByBytes) {
@@ -148,7 +151,8 @@ TEST_F(DatabaseLayer, sequenceList_andOracleSequenceClause) {
 
 TEST_F(DatabaseLayer, otherStatementsPassUnchanged) {
     // Oracle's TAB does not exist here: only the exact list statement is translated.
-    EXPECT_TRUE(FailureText(query, "select TNAME from TAB where TNAME = 'CFG'").contains("\"tab\""));
+    EXPECT_TRUE(
+        FailureText(query, "select TNAME from TAB where TNAME = 'CFG'").contains("\"tab\""));
 }
 
 TEST_F(DatabaseLayer, dateInShortFormat_landsAsThatDay) {
@@ -159,7 +163,8 @@ TEST_F(DatabaseLayer, dateInShortFormat_landsAsThatDay) {
         TFDConnection fresh;
         SetParams(fresh, TestDatabase::password());
         TFDQuery update(fresh);
-        Exec(update, "update FIL set DTA_CAD = '" + locale.toString(day, QLocale::ShortFormat) + "'");
+        Exec(update,
+             "update FIL set DTA_CAD = '" + locale.toString(day, QLocale::ShortFormat) + "'");
         EXPECT_EQ(db.value("select distinct DTA_CAD::text from FIL"), "2026-03-04") << name;
     }
     QLocale::setDefault(QLocale::c());

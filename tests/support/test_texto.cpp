@@ -21,7 +21,8 @@ TEST(RetiraEspacos, removesOnlyTheSpaceCharacter) {
     EXPECT_EQ(RetiraEspacos("   "), "");
     EXPECT_EQ(RetiraEspacos(" a b "), "ab");
     EXPECT_EQ(RetiraEspacos("a\tb"), "a\tb");
-    EXPECT_EQ(RetiraEspacos(QString("a") + QChar(0x00A0) + "b"), QString("a") + QChar(0x00A0) + "b");
+    EXPECT_EQ(RetiraEspacos(QString("a") + QChar(0x00A0) + "b"),
+              QString("a") + QChar(0x00A0) + "b");
 }
 
 TEST(CodificaTexto, knownResults) {
@@ -29,8 +30,8 @@ TEST(CodificaTexto, knownResults) {
         // Start value 5A, then (P + c) mod 255 xor the key character.
         {"C", "AB", "K", "5AD058"},
         {"D", "5AD058", "K", "AB"},
-        {"D", "5ad058", "K", "AB"},          // lower-case digits
-        {"D", "5AD0587", "K", "AB"},         // an odd last digit is ignored
+        {"D", "5ad058", "K", "AB"},              // lower-case digits
+        {"D", "5AD0587", "K", "AB"},             // an odd last digit is ignored
         {"D", "5AD", "K", QString(QChar(0xEB))}, // one digit at position 3 is read alone
         {"C", "", kChave, ""},
         {"C", "    ", kChave, ""},
@@ -40,7 +41,8 @@ TEST(CodificaTexto, knownResults) {
         {"X", "AB", kChave, ""},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(CodificaTexto(c.modo, c.valor, c.chave), c.esperado) << c.modo << " " << c.valor.toStdString();
+        EXPECT_EQ(CodificaTexto(c.modo, c.valor, c.chave), c.esperado)
+            << c.modo << " " << c.valor.toStdString();
 }
 
 TEST(CodificaTexto, encodingShape_startValueThenTwoDigitsPerCharacter) {
@@ -65,8 +67,10 @@ TEST(CodificaTexto, decodingGivesTheTextBack) {
                                  QString(" espaços  "), QString(QChar(1)) + QChar(254)})
         EXPECT_EQ(CodificaTexto("D", CodificaTexto("C", texto, kChave), kChave), texto);
     // Codes 0 and 255 both come back as 255.
-    EXPECT_EQ(CodificaTexto("D", CodificaTexto("C", QString(QChar(0)), kChave), kChave), QString(QChar(255)));
-    EXPECT_EQ(CodificaTexto("D", CodificaTexto("C", QString(QChar(255)), kChave), kChave), QString(QChar(255)));
+    EXPECT_EQ(CodificaTexto("D", CodificaTexto("C", QString(QChar(0)), kChave), kChave),
+              QString(QChar(255)));
+    EXPECT_EQ(CodificaTexto("D", CodificaTexto("C", QString(QChar(255)), kChave), kChave),
+              QString(QChar(255)));
 }
 
 TEST(CodificaTexto, decodingWhatIsNoHexadecimal_raisesConvertError) {
