@@ -10,6 +10,8 @@ void Janela::Abre() {
     Application::ClearTerminated();
     modulo = std::make_unique<Tdm>();
     dm = modulo.get();
+    configuracao = std::make_unique<Tdm_Cfg>();
+    dm_Cfg = configuracao.get();
     form = std::make_unique<Tfrm_Mrv_Dlt>();
     frm_Mrv_Dlt = form.get();
     form->show();
@@ -18,6 +20,8 @@ void Janela::Abre() {
 void Janela::Fecha() {
     form.reset();
     frm_Mrv_Dlt = nullptr;
+    configuracao.reset();
+    dm_Cfg = nullptr;
     modulo.reset();
     dm = nullptr;
 }

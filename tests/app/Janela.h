@@ -4,6 +4,7 @@
 
 #include "app/Mrv_Dlt.h"
 #include "data/Data_Module.h"
+#include "data/Data_Module_Cfg.h"
 #include "tests/common/DialogRecorder.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
@@ -30,5 +31,6 @@ class Janela : public ::testing::Test {
     TestDatabase db;
     std::unique_ptr<DialogRecorder> dialogs = std::make_unique<DialogRecorder>();
     std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<Tdm_Cfg> configuracao;
     std::unique_ptr<Tfrm_Mrv_Dlt> form;
 };
