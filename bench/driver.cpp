@@ -4,6 +4,8 @@
 //
 //   morvadel_bench run      the complete run (timed from the click to the
 //                           success message)
+//   morvadel_bench run-unpainted  the same with the window's painting switched
+//                           off: what the repaints cost
 //   morvadel_bench costs N  unit costs of the client side: repaint, event
 //                           pumping, a statement through the query layer and
 //                           through Qt SQL alone, the dialect's translation
@@ -25,11 +27,39 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
+
+// Adds up the time that paint events take, wherever they are delivered.
+class TimingApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    double paintMs = 0;
+    int paintEvents = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        if (event->type() != QEvent::Paint || depth_ > 0)
+            return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer t;
+        t.start();
+        const bool handled = QApplication::notify(receiver, event);
+        paintMs += t.nsecsElapsed() / 1e6;
+        ++paintEvents;
+        --depth_;
+        return handled;
+    }
+
+  private:
+    int depth_ = 0;
+};
+
+TimingApplication *timing = nullptr;
 
 double CpuMs() {
     rusage usage{};
@@ -52,12 +82,10 @@ class StepClock : public QObject {
         form.installEventFilter(this);
     }
     std::map<int, double> started; // step number -> ms since the click
-    int paints = 0;
 
   protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint) {
-            ++paints;
             if (form_.lbl_Acao->text() == QStringLiteral(" Inicialização Básica"))
                 started.try_emplace(form_.gg->Progress(), clock_.nsecsElapsed() / 1e6);
         }
@@ -81,7 +109,7 @@ int Fail(const QString &why) {
     return 1;
 }
 
-int CompleteRun() {
+int CompleteRun(bool painted) {
     QElapsedTimer clock;
     QList<Shown> shown;
     SetDialogHandler([&](const DialogRequest &request) {
@@ -104,6 +132,10 @@ int CompleteRun() {
     if (!form.chckbx_Zera_Movimentos->isChecked())
         return Fail(QStringLiteral("ticking \"Inicializa\" did not tick \"Zera\""));
     StepClock steps(form, clock);
+    if (!painted)
+        form.setUpdatesEnabled(false);
+    timing->paintMs = 0;
+    timing->paintEvents = 0;
     const double cpuBefore = CpuMs();
     clock.start();
     // The whole run happens inside the click, as it does for a person.
@@ -118,16 +150,18 @@ int CompleteRun() {
         texts.append(s.text);
     if (texts != expected)
         return Fail(QStringLiteral("messages: ") + texts.join(QStringLiteral(" | ")));
-    if (!steps.started.contains(25) || !steps.started.contains(26))
+    if (painted && (!steps.started.contains(25) || !steps.started.contains(26)))
         return Fail(QStringLiteral("the steps were not seen"));
 
     Print("run_ms", shown[1].ms);
     Print("empty_ms", shown[0].ms);
     Print("init_ms", shown[1].ms - shown[0].ms);
-    Print("step25_ms", steps.started[26] - steps.started[25]);
+    if (painted)
+        Print("step25_ms", steps.started[26] - steps.started[25]);
     Print("close_ms", endMs - shown[1].ms);
     Print("cpu_ms", cpuMs);
-    std::printf("paints=%d\n", steps.paints);
+    Print("paint_ms", timing->paintMs);
+    std::printf("paint_events=%d\n", timing->paintEvents);
     std::printf("peak_rss_kb=%ld\n", PeakRssKb());
     return 0;
 }
@@ -149,12 +183,19 @@ int Costs(int n) {
     if (!dataModule.FDConnection.Connected())
         return Fail(QStringLiteral("no connection"));
 
-    auto perCallUs = [n](auto &&body) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < n; ++i)
-            body(i);
-        return t.nsecsElapsed() / 1e3 / n;
+    // The median of five rounds: other work on the machine falls out.
+    int next = 0;
+    auto perCallUs = [n, &next](auto &&body) {
+        std::vector<double> rounds;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i)
+                body(next++);
+            rounds.push_back(t.nsecsElapsed() / 1e3 / n);
+        }
+        std::sort(rounds.begin(), rounds.end());
+        return rounds[2];
     };
 
     Print("repaint_us", perCallUs([&](int i) {
@@ -163,6 +204,21 @@ int Costs(int n) {
           }));
     Print("process_messages_us", perCallUs([](int) { Application::ProcessMessages(); }));
     Print("label_text_us", perCallUs([&](int i) { form.lbl_Tabela->setText(QString::number(i)); }));
+    // What the emptying does per table, and the same with only the changed
+    // parts painted (the pending updates flushed instead of a full repaint).
+    Print("table_pump_repaint_us", perCallUs([&](int i) {
+              form.lbl_Tabela->setText(QString::number(i));
+              Application::ProcessMessages();
+              form.gg->SetProgress(i % 100);
+              Application::ProcessMessages();
+              form.repaint();
+          }));
+    Print("table_pump_only_us", perCallUs([&](int i) {
+              form.lbl_Tabela->setText(QString::number(i));
+              Application::ProcessMessages();
+              form.gg->SetProgress(i % 100);
+              Application::ProcessMessages();
+          }));
 
     const QString insert = QStringLiteral(
         "insert into BENCH_NOOP ( FIL_COD, COD, NME) values          (1,%1,'Nome')");
@@ -177,19 +233,19 @@ int Costs(int n) {
     QSqlDatabase db = dataModule.FDConnection.Database();
     Print("qt_sql_exec_us", perCallUs([&](int i) {
               QSqlQuery raw(db);
-              if (!raw.exec(insert.arg(n + i)))
+              if (!raw.exec(insert.arg(i)))
                   Fail(raw.lastError().text());
           }));
     QSqlQuery reused(db);
     Print("qt_sql_reused_exec_us", perCallUs([&](int i) {
-              if (!reused.exec(insert.arg(2 * n + i)))
+              if (!reused.exec(insert.arg(i)))
                   Fail(reused.lastError().text());
           }));
 
     q.SQL.Clear();
     q.SQL.Add(QStringLiteral("insert into BENCH_NOOP ( FIL_COD, COD, NME) values (:FIL_COD, :COD, :NME)"));
     Print("query_layer_param_exec_us", perCallUs([&](int i) {
-              q.ParamByName(QStringLiteral("FIL_COD")).SetAsInteger(2);
+              q.ParamByName(QStringLiteral("FIL_COD")).SetAsInteger(1);
               q.ParamByName(QStringLiteral("COD")).SetAsInteger(i);
               q.ParamByName(QStringLiteral("NME")).SetAsString(QStringLiteral("Nome"));
               q.ExecSQL();
@@ -200,12 +256,15 @@ int Costs(int n) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication application(argc, argv);
+    TimingApplication application(argc, argv);
+    timing = &application;
     QApplication::setApplicationName(QStringLiteral("Morvadel"));
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("run"))
-        return CompleteRun();
+        return CompleteRun(true);
+    if (mode == QLatin1String("run-unpainted"))
+        return CompleteRun(false);
     if (mode == QLatin1String("costs"))
         return Costs(argc > 2 ? std::atoi(argv[2]) : 2000);
-    return Fail(QStringLiteral("usage: morvadel_bench run | costs [N]"));
+    return Fail(QStringLiteral("usage: morvadel_bench run | run-unpainted | costs [N]"));
 }
