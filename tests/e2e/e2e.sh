@@ -28,22 +28,30 @@ tick_inicializa() {
     press_seen "$WINDOW" space "tick Inicializa"
 }
 
+# The tables named after the first arguments, one a line, for awk.
+table_list() { printf '%s\n' "$@" >"$WORK/tables.lst"; echo "$WORK/tables.lst"; }
+
 # same_counts BEFORE AFTER TABLE...: those tables kept their rows.
 same_counts() {
-    local before=$1 after=$2 t
+    local before=$1 after=$2 list bad
     shift 2
-    for t in "$@"; do
-        [ "$(row_count "$t" "$after")" = "$(row_count "$t" "$before")" ] ||
-            fail "$t: $(row_count "$t" "$before") rows before, $(row_count "$t" "$after") after"
-    done
+    list=$(table_list "$@")
+    bad=$(awk 'FILENAME == ARGV[1] { want[$1]; next }
+        FILENAME == ARGV[2] { n[$1] = $2; next }
+        ($1 in want) { seen[$1]; if ($2 != n[$1]) print $1 ": " n[$1] " rows before, " $2 " after" }
+        END { for (t in want) if (!(t in seen)) print t " is missing" }' "$list" "$before" "$after")
+    [ -z "$bad" ] || fail "$bad"
 }
 
-empty_tables() { # SNAPSHOT TABLE...
-    local snap=$1 t
+# empty_tables SNAPSHOT TABLE...: those tables hold no rows.
+empty_tables() {
+    local snap=$1 list bad
     shift
-    for t in "$@"; do
-        [ "$(row_count "$t" "$snap")" = "0" ] || fail "$t still holds $(row_count "$t" "$snap") rows"
-    done
+    list=$(table_list "$@")
+    bad=$(awk 'FILENAME == ARGV[1] { want[$1]; next }
+        ($1 in want) { seen[$1]; if ($2 != 0) print $1 " still holds " $2 " rows" }
+        END { for (t in want) if (!(t in seen)) print t " is missing" }' "$list" "$snap")
+    [ -z "$bad" ] || fail "$bad"
 }
 
 case_esc_at_once() {
@@ -95,10 +103,10 @@ case_zera_alone() {
     [ "${#movement[@]}" -eq 98 ] && [ "${#others[@]}" -eq 133 ] || fail "the category list is not 98 + 133"
     empty_tables "$WORK/after.txt" "${movement[@]}"
     same_counts "$WORK/before.txt" "$WORK/after.txt" "${others[@]}"
-    local t
-    for t in "${others[@]}"; do
-        [ "$(row_count "$t" "$WORK/after.txt")" -gt 0 ] || fail "$t has no rows"
-    done
+    local bare
+    bare=$(awk 'FILENAME == ARGV[1] { want[$1]; next } ($1 in want) && $2 == 0 { print $1 }' \
+        "$(table_list "${others[@]}")" "$WORK/after.txt")
+    [ -z "$bare" ] || fail "tables without rows: $bare"
     diff -u <(grep -E '^(VERSION|SEQ) ' "$WORK/before.txt") <(grep -E '^(VERSION|SEQ) ' "$WORK/after.txt") >&2 ||
         fail "versions or sequences changed"
 }
@@ -120,7 +128,7 @@ case_complete_run() {
     close_dialog Information
     expect_exit 10
     snapshot >"$WORK/after.txt"
-    local after="$WORK/after.txt" t expected
+    local after="$WORK/after.txt"
 
     mapfile -t movement < <(category_tables Movimento)
     empty_tables "$after" "${movement[@]}"
@@ -132,14 +140,12 @@ case_complete_run() {
                 t != "" { n[t]++ }
                 END { for (t in n) print t, n[t] }' "$FIXTURE" >"$WORK/expected-counts.txt"
     echo "PDT 1000" >>"$WORK/expected-counts.txt"
-    while read -r t expected; do
-        [ "$(row_count "$t" "$after")" = "$expected" ] ||
-            fail "$t: $(row_count "$t" "$after") rows, expected $expected"
-    done <"$WORK/expected-counts.txt"
+    local wrong
+    wrong=$(awk 'FILENAME == ARGV[1] { n[$1] = $2; next } $2 != n[$1] { print $1 ": " n[$1] " rows, expected " $2 }' \
+        "$after" "$WORK/expected-counts.txt")
+    [ -z "$wrong" ] || fail "$wrong"
     [ "$(row_count OPE "$after")" = 72 ] || fail "OPE holds $(row_count OPE "$after") rows, expected 72"
-    for t in $(category_tables Basico); do
-        grep -q "^$t " "$WORK/expected-counts.txt" || empty_tables "$after" "$t"
-    done
+    empty_tables "$after" $(category_tables Basico | grep -vxF -f <(cut -d' ' -f1 "$WORK/expected-counts.txt"))
 
     # The kept tables: pruned or updated in place, the others untouched.
     [ "$(sql 'select string_agg(cod::text, $$,$$ order by cod) from fil')" = 1 ] || fail "FIL holds more than branch 1"
