@@ -258,7 +258,7 @@ void Tfrm_Mrv_Dlt::Inicializa_Basico() {
             e.j = 0;
             gg->SetProgress(i);
             Application::ProcessMessages();
-            repaint();
+            Application::UpdateNow(this);
             ExecutaPasso(e, i);
         }
         ExibeMensagem(227, QStringLiteral("Base de Dados \"INICIALIZADA\" com sucesso"));

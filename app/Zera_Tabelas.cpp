@@ -64,7 +64,7 @@ void Tfrm_Mrv_Dlt::Zera_Tabelas() {
 
             gg->SetProgress(gg->Progress() + 1);
             Application::ProcessMessages();
-            repaint();
+            Application::UpdateNow(this);
             tabelas.Next();
         }
         ExibeMensagem(227, QStringLiteral("Base de Dados \"ZERADA\" com sucesso"));

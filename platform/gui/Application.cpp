@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QWidget>
 
 namespace {
 bool terminated = false;
@@ -14,6 +15,10 @@ namespace Application {
 
 void ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void UpdateNow(QWidget *window) {
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
 }
 
 void Terminate() {

@@ -4,11 +4,16 @@
 #include <QString>
 
 class Exception;
+class QWidget;
 
 namespace Application {
 
 // Handles every pending event, as a long procedure does between its steps.
 void ProcessMessages();
+
+// Paints at once what is waiting to be painted in the window, as a long
+// procedure does to show its progress; what has not changed is not redrawn.
+void UpdateNow(QWidget *window);
 
 // Ends the event loop once control is back in it.
 void Terminate();

@@ -7,11 +7,15 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent) {}
 
 void TGauge::SetMaxValue(int value) {
     max_ = std::max(0, value);
-    SetProgress(progress_);
+    progress_ = std::min(progress_, max_);
+    update();
 }
 
 void TGauge::SetProgress(int value) {
-    progress_ = std::clamp(value, 0, max_);
+    const int clamped = std::clamp(value, 0, max_);
+    if (clamped == progress_)
+        return;
+    progress_ = clamped;
     update();
 }
 
