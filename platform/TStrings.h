@@ -9,7 +9,6 @@ class TStrings {
   public:
     void Clear() { lines_.clear(); }
     void Add(const QString &line) { lines_.append(line); }
-    int Count() const { return int(lines_.size()); }
     const QStringList &Lines() const { return lines_; }
 
     // The lines joined with a line break between them.

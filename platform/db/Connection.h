@@ -22,7 +22,6 @@ class TFDConnection {
     TFDConnection &operator=(const TFDConnection &) = delete;
 
     TStrings Params;
-    bool LoginPrompt = false; // there is never a login dialog
 
     bool Connected() const;
     void SetConnected(bool connected);
