@@ -1,6 +1,7 @@
 #pragma once
 // The one database connection: a parameter list of name=value lines, opened
-// on demand, every statement committed as soon as it has run.
+// on demand and never with a login dialog, every statement committed as soon
+// as it has run.
 //
 // DriverID=Ora: Qt's Oracle driver, Database the net service name.
 // DriverID=PG:  Qt's PostgreSQL driver, Database a libpq service name; the
