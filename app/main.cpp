@@ -1,9 +1,6 @@
-// Start-up: the data modules first, then the main window, then the event
-// loop until the window has closed.
+// The program: the start-up, then the event loop until the window has closed.
 
-#include "app/Mrv_Dlt.h"
-#include "data/Data_Module.h"
-#include "data/Data_Module_Cfg.h"
+#include "app/Inicio.h"
 #include "platform/Exception.h"
 #include "platform/gui/Application.h"
 
@@ -13,13 +10,7 @@ int main(int argc, char **argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvadel"));
     try {
-        Tdm dataModule;
-        dm = &dataModule;
-        Tdm_Cfg cfgModule;
-        dm_Cfg = &cfgModule;
-        Tfrm_Mrv_Dlt form;
-        frm_Mrv_Dlt = &form;
-        form.show();
+        Programa programa;
         return QApplication::exec();
     } catch (const Exception &e) {
         Application::ShowException(e);

@@ -10,7 +10,7 @@
 //                           pumping, a statement through the query layer and
 //                           through Qt SQL alone, the dialect's translation
 
-#include "app/Mrv_Dlt.h"
+#include "app/Inicio.h"
 #include "data/Data_Module.h"
 #include "data/Data_Module_Cfg.h"
 #include "platform/db/PgDialect.h"
@@ -30,8 +30,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <vector>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -102,7 +102,9 @@ struct Shown {
     double ms;
 };
 
-void Print(const char *key, double value) { std::printf("%s=%.3f\n", key, value); }
+void Print(const char *key, double value) {
+    std::printf("%s=%.3f\n", key, value);
+}
 
 int Fail(const QString &why) {
     std::fprintf(stderr, "morvadel_bench: %s\n", qPrintable(why));
@@ -117,13 +119,8 @@ int CompleteRun(bool painted) {
         return mrOk;
     });
 
-    Tdm dataModule;
-    dm = &dataModule;
-    Tdm_Cfg cfgModule;
-    dm_Cfg = &cfgModule;
-    Tfrm_Mrv_Dlt form;
-    frm_Mrv_Dlt = &form;
-    form.show();
+    Programa programa;
+    Tfrm_Mrv_Dlt &form = programa.form();
     QApplication::processEvents();
     if (!shown.isEmpty())
         return Fail(QStringLiteral("message at start: ") + shown.first().text);
@@ -172,15 +169,10 @@ int Costs(int n) {
         std::fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
         return mrOk;
     });
-    Tdm dataModule;
-    dm = &dataModule;
-    Tdm_Cfg cfgModule;
-    dm_Cfg = &cfgModule;
-    Tfrm_Mrv_Dlt form;
-    frm_Mrv_Dlt = &form;
-    form.show();
+    Programa programa;
+    Tfrm_Mrv_Dlt &form = programa.form();
     QApplication::processEvents();
-    if (!dataModule.FDConnection.Connected())
+    if (!dm->FDConnection.Connected())
         return Fail(QStringLiteral("no connection"));
 
     // The median of five rounds: other work on the machine falls out.
@@ -220,17 +212,17 @@ int Costs(int n) {
               Application::ProcessMessages();
           }));
 
-    const QString insert = QStringLiteral(
-        "insert into BENCH_NOOP ( FIL_COD, COD, NME) values          (1,%1,'Nome')");
+    const QString insert =
+        QStringLiteral("insert into BENCH_NOOP ( FIL_COD, COD, NME) values          (1,%1,'Nome')");
     Print("translate_us", perCallUs([&](int i) { (void)PgDialect::Translate(insert.arg(i)); }));
 
-    TFDQuery &q = dataModule.fdqry_Atualiza;
+    TFDQuery &q = dm->fdqry_Atualiza;
     Print("query_layer_exec_us", perCallUs([&](int i) {
               q.SQL.Clear();
               q.SQL.Add(insert.arg(i));
               q.ExecSQL();
           }));
-    QSqlDatabase db = dataModule.FDConnection.Database();
+    QSqlDatabase db = dm->FDConnection.Database();
     Print("qt_sql_exec_us", perCallUs([&](int i) {
               QSqlQuery raw(db);
               if (!raw.exec(insert.arg(i)))
@@ -243,7 +235,8 @@ int Costs(int n) {
           }));
 
     q.SQL.Clear();
-    q.SQL.Add(QStringLiteral("insert into BENCH_NOOP ( FIL_COD, COD, NME) values (:FIL_COD, :COD, :NME)"));
+    q.SQL.Add(QStringLiteral(
+        "insert into BENCH_NOOP ( FIL_COD, COD, NME) values (:FIL_COD, :COD, :NME)"));
     Print("query_layer_param_exec_us", perCallUs([&](int i) {
               q.ParamByName(QStringLiteral("FIL_COD")).SetAsInteger(1);
               q.ParamByName(QStringLiteral("COD")).SetAsInteger(i);

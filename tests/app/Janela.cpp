@@ -8,22 +8,13 @@
 
 void Janela::Abre() {
     Application::ClearTerminated();
-    modulo = std::make_unique<Tdm>();
-    dm = modulo.get();
-    configuracao = std::make_unique<Tdm_Cfg>();
-    dm_Cfg = configuracao.get();
-    form = std::make_unique<Tfrm_Mrv_Dlt>();
-    frm_Mrv_Dlt = form.get();
-    form->show();
+    programa = std::make_unique<Programa>();
+    form = &programa->form();
 }
 
 void Janela::Fecha() {
-    form.reset();
-    frm_Mrv_Dlt = nullptr;
-    configuracao.reset();
-    dm_Cfg = nullptr;
-    modulo.reset();
-    dm = nullptr;
+    form = nullptr;
+    programa.reset();
 }
 
 void Janela::Executa(bool inicializa, bool zera) {

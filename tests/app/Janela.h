@@ -2,9 +2,7 @@
 // The window on a fresh copy of the test schema, created as the start-up
 // creates it, with every dialog answered by a recorder.
 
-#include "app/Mrv_Dlt.h"
-#include "data/Data_Module.h"
-#include "data/Data_Module_Cfg.h"
+#include "app/Inicio.h"
 #include "tests/common/DialogRecorder.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
@@ -30,7 +28,6 @@ class Janela : public ::testing::Test {
 
     TestDatabase db;
     std::unique_ptr<DialogRecorder> dialogs = std::make_unique<DialogRecorder>();
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<Tdm_Cfg> configuracao;
-    std::unique_ptr<Tfrm_Mrv_Dlt> form;
+    std::unique_ptr<Programa> programa;
+    Tfrm_Mrv_Dlt *form = nullptr;
 };

@@ -123,9 +123,9 @@ TEST_F(Janela, functionKeys_reachTheControlAsClear) {
     QWidget *target = form->focusWidget();
     Sonda sonda;
     // The probe listens after the form, as the control itself does.
-    target->removeEventFilter(form.get());
+    target->removeEventFilter(form);
     target->installEventFilter(&sonda);
-    target->installEventFilter(form.get());
+    target->installEventFilter(form);
 
     QTest::keyClick(target, Qt::Key_F1);
     QTest::keyClick(target, Qt::Key_F12, Qt::ShiftModifier);
@@ -161,7 +161,7 @@ TEST_F(Janela, tickingInicializa_ticksAndGreysZeraThroughANestedRun) {
 
 TEST_F(Janela, inputDuringARun_startsNoSecondRunAndDoesNotClose) {
     bool visivel = false, conectado = false, rodando = false;
-    QTimer::singleShot(0, form.get(), [&] {
+    QTimer::singleShot(0, form, [&] {
         rodando = form->Rodando();
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
         QTest::mouseClick(form->btbtn_Executar, Qt::LeftButton);

@@ -176,7 +176,7 @@ TEST_F(Janela, refusedDelete_reportsTheDatabaseTextAndStops) {
 
 TEST_F(Janela, untickingInicializaDuringARun_keepsLaterBasicTablesAndSkipsTheInitialization) {
     // The first table is handled with both boxes; then the operator unticks.
-    QTimer::singleShot(0, form.get(), [this] { form->chckbx_Inicializa->setChecked(false); });
+    QTimer::singleShot(0, form, [this] { form->chckbx_Inicializa->setChecked(false); });
     Executa(true, true);
     EXPECT_EQ(db.count("ACT"), 0);
     EXPECT_EQ(db.count("ACT_TAB_CAT"), 3);
