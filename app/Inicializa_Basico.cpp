@@ -14,8 +14,6 @@
 
 #include <QDate>
 #include <QLabel>
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
@@ -141,7 +139,7 @@ void Versoes(Estado &e) {
 void Filiais(Estado &e) {
     Executa(Atualiza(),
             {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where COD <> 1")});
-    const QString hoje = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString hoje = dm->FDConnection.DateText(QDate::currentDate());
     Executa(Atualiza(), {QStringLiteral("update ") + e.Tabela + QStringLiteral(" set DTA_CAD = ") +
                          Aspas(hoje)});
 }
@@ -185,25 +183,14 @@ void Usuarios(Estado &e, const QString &coluna) {
              Aspas(QStringLiteral("CELVORO")) + QStringLiteral(")")});
 }
 
-// A catalogue name goes into the statement so that it reaches that one
-// sequence: a plain name bare, a quoted one as it is, any other quoted.
-QString NomeSequencia(const QString &nome) {
-    static const QRegularExpression simples(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-    static const QRegularExpression citado(QStringLiteral("^\"([^\"]|\"\")+\"$"));
-    if (simples.match(nome).hasMatch() || citado.match(nome).hasMatch())
-        return nome;
-    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 void Sequencias(Estado &e) {
     TFDQuery &lista = dm->fdqry_Temp;
     lista.SQL.Clear();
     lista.SQL.Add(QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES"));
     lista.Open();
     while (!lista.Eof()) {
-        const QString nome =
-            NomeSequencia(lista.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString());
+        // Bare, as the catalogue presents it: that reaches this one sequence.
+        const QString nome = lista.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString();
         e.lbl_Tabela->setText(nome);
         Executa(Atualiza(), {QStringLiteral("drop sequence ") + nome});
         Executa(Atualiza(), {QStringLiteral("create sequence ") + nome +

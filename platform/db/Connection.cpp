@@ -22,6 +22,8 @@ QString LibpqValue(QString value) {
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
+constexpr char kConnectTimeoutSeconds[] = "10";
+
 } // namespace
 
 TFDConnection::TFDConnection() : name_(UniqueConnectionName()) {}
@@ -68,6 +70,11 @@ QString TFDConnection::Translate(const QString &sql) const {
     return driver_ == QLatin1String("PG") ? PgDialect::Translate(sql) : sql;
 }
 
+QString TFDConnection::DateText(const QDate &date) const {
+    return driver_ == QLatin1String("PG") ? PgDialect::DateText(date, QLocale())
+                                          : QLocale().toString(date, QLocale::ShortFormat);
+}
+
 void TFDConnection::OpenOracle() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
         throw EDatabaseError(QStringLiteral(
@@ -80,7 +87,7 @@ void TFDConnection::OpenOracle() {
     db.setUserName(Params.Value(QStringLiteral("User_Name")));
     db.setPassword(Params.Value(QStringLiteral("Password")));
     if (!db.open())
-        Fail(db.lastError());
+        Fail(DatabaseError(db.lastError()));
 }
 
 void TFDConnection::OpenPostgres() {
@@ -92,15 +99,26 @@ void TFDConnection::OpenPostgres() {
                          LibpqValue(Params.Value(QStringLiteral("Database"))));
     db.setUserName(Params.Value(QStringLiteral("User_Name")));
     db.setPassword(Params.Value(QStringLiteral("Password")));
+    // A server that accepts and never answers must not hold the start-up;
+    // libpq takes the service file's own connect_timeout before this one.
+    if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", kConnectTimeoutSeconds);
     if (!db.open())
-        Fail(db.lastError());
+        Fail(DatabaseError(db.lastError()));
+
     QSqlQuery setup(db);
-    if (!setup.exec(PgDialect::DateStyleStatement(QLocale())))
-        Fail(setup.lastError());
+    if (!setup.exec(PgDialect::kPinSchema))
+        Fail(DatabaseError(setup.lastError()));
+    if (!setup.next())
+        Fail(EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool works "
+                                           "only on the schema named after its user")
+                                .arg(db.userName())));
+    for (const QString &setting : PgDialect::SessionSettings(QLocale()))
+        if (!setup.exec(setting))
+            Fail(DatabaseError(setup.lastError()));
 }
 
-void TFDConnection::Fail(const QSqlError &error) {
-    const EDatabaseError e = DatabaseError(error);
+void TFDConnection::Fail(const EDatabaseError &error) {
     Close();
-    throw e;
+    throw error;
 }

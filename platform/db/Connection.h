@@ -5,10 +5,16 @@
 //
 // DriverID=Ora: Qt's Oracle driver, Database the net service name.
 // DriverID=PG:  Qt's PostgreSQL driver, Database a libpq service name; the
-//               dialect stands in for the Oracle catalogue views.
+//               dialect stands in for the Oracle catalogue views. The session
+//               sees only the schema named after the user, and no wait on the
+//               server is without end: connecting gives up after 10 s (unless
+//               the service file says otherwise), waiting for another
+//               session's lock after 30 s.
 
+#include "platform/Exception.h"
 #include "platform/TStrings.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <vector>
@@ -29,6 +35,10 @@ class TFDConnection {
     void Open();
     void Close();
 
+    // A day as text that the session reads as that day, in the workstation's
+    // short date format wherever the driver reads that format.
+    QString DateText(const QDate &date) const;
+
     // For the queries: the open database (connecting first when closed) and
     // the statement as the driver must receive it. A query's prepared
     // statement goes when the connection closes.
@@ -40,7 +50,7 @@ class TFDConnection {
   private:
     void OpenOracle();
     void OpenPostgres();
-    void Fail(const QSqlError &error);
+    [[noreturn]] void Fail(const EDatabaseError &error);
 
     const QString name_;
     QString driver_;

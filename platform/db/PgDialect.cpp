@@ -4,12 +4,13 @@
 
 namespace {
 
-// A name stored in lower case (an unquoted identifier) reads as Oracle's upper
-// case; any other is shown quoted, so that it matches no listed name and, in a
-// statement, still names only itself.
+// A name that an unquoted identifier stores (lower case, no keyword that a
+// name must not be) reads as Oracle's upper case; any other is shown quoted,
+// so that it matches no listed name and, written bare into a statement,
+// still names only itself.
 const QString kPresentedName =
-    QStringLiteral("case when c.relname ~ '^[a-z_][a-z0-9_$]*$' then upper(c.relname)"
-                   " else '\"' || replace(c.relname, '\"', '\"\"') || '\"' end");
+    QStringLiteral("case when quote_ident(c.relname) = c.relname then upper(c.relname)"
+                   " else quote_ident(c.relname) end");
 
 const QString kTables =
     QStringLiteral("select \"TNAME\" from (select %1 as \"TNAME\""
@@ -25,6 +26,20 @@ const QString kSequences = QStringLiteral("select %1 as \"SEQUENCE_NAME\" from p
 
 bool Reads(const QString &simplified, const char *statement) {
     return simplified.compare(QLatin1String(statement), Qt::CaseInsensitive) == 0;
+}
+
+// The order of day, month and year in the locale's short date format.
+QString DateStyle(const QLocale &locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype d = format.indexOf(QLatin1Char('d'));
+    const qsizetype m = format.indexOf(QLatin1Char('M'));
+    const qsizetype y = format.indexOf(QLatin1Char('y'));
+    QString order = QStringLiteral("MDY");
+    if (y >= 0 && y < d && y < m)
+        order = QStringLiteral("YMD");
+    else if (d >= 0 && d < m)
+        order = QStringLiteral("DMY");
+    return QStringLiteral("set DateStyle = 'ISO, %1'").arg(order);
 }
 
 } // namespace
@@ -47,17 +62,22 @@ QString Translate(const QString &sql) {
     return sql;
 }
 
-QString DateStyleStatement(const QLocale &locale) {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    const qsizetype d = format.indexOf(QLatin1Char('d'));
-    const qsizetype m = format.indexOf(QLatin1Char('M'));
-    const qsizetype y = format.indexOf(QLatin1Char('y'));
-    QString order = QStringLiteral("MDY");
-    if (y >= 0 && y < d && y < m)
-        order = QStringLiteral("YMD");
-    else if (d >= 0 && d < m)
-        order = QStringLiteral("DMY");
-    return QStringLiteral("set DateStyle = 'ISO, %1'").arg(order);
+// pg_catalog, not named, is searched first and created in never.
+const QString kPinSchema =
+    QStringLiteral("select pg_catalog.set_config('search_path', pg_catalog.quote_ident(nspname), "
+                   "false) from pg_catalog.pg_namespace where nspname = current_user");
+
+QStringList SessionSettings(const QLocale &locale) {
+    return {DateStyle(locale), QStringLiteral("set lock_timeout = '30s'"),
+            QStringLiteral("set statement_timeout = 0"),
+            QStringLiteral("set client_connection_check_interval = '1s'")};
+}
+
+QString DateText(const QDate &date, const QLocale &locale) {
+    static const QRegularExpression numeric(
+        QStringLiteral("^[0-9]{1,4}([./-])[0-9]{1,2}\\1[0-9]{1,4}$"));
+    const QString text = locale.toString(date, QLocale::ShortFormat);
+    return numeric.match(text).hasMatch() ? text : date.toString(Qt::ISODate);
 }
 
 } // namespace PgDialect

@@ -20,3 +20,90 @@ TEST_F(Janela, completeRun_showsBothSuccessMessages) {
     EXPECT_TRUE(Flag_Cds_Prm_Ger);
     EXPECT_EQ(Valor_Controle, 0);
 }
+
+// Tables and sequences named as those of QUORVEL, in public and in another
+// schema that the role, the database, the service file or the environment
+// put first on the search path: a complete run leaves them as they were.
+struct Caminho {
+    const char *nome;
+    void (*aplica)(TestDatabase &);
+};
+
+void PrintTo(const Caminho &c, std::ostream *os) {
+    *os << c.nome;
+}
+
+class OutroCaminho : public Janela, public ::testing::WithParamInterface<Caminho> {
+  protected:
+    void TearDown() override {
+        Janela::TearDown();
+        qunsetenv("PGOPTIONS");
+    }
+
+    // Every relation of the two other schemas with its rows or its next number.
+    QStringList Fora() {
+        QStringList estado;
+        for (const QString &r : db.column(
+                 "select n.nspname || '.' || c.relname || ' ' || c.relkind::text from pg_class c "
+                 "join pg_namespace n on n.oid = c.relnamespace where n.nspname in "
+                 "('public', 'outro') and c.relkind in ('r', 'S') order by 1")) {
+            const QString nome = r.section(' ', 0, 0);
+            estado.append(r + " " +
+                          (r.endsWith('S')
+                               ? db.value("select last_value || ' ' || is_called from " + nome)
+                               : QString::number(db.count(nome))));
+        }
+        return estado;
+    }
+};
+
+TEST_P(OutroCaminho, completeRun_reachesOnlyTheSchemaOfQuorvel) {
+    db.exec("create schema outro");
+    for (const char *schema : {"public", "outro"})
+        for (const char *tabela : {"act", "fil", "cid", "usu"})
+            db.exec(QString("create table %1.%2 as table \"QUORVEL\".%2").arg(schema, tabela));
+    db.exec("create sequence public.seq_etq start with 40; select nextval('public.seq_etq')");
+    db.exec("create sequence outro.seq_rom start with 70; select nextval('outro.seq_rom')");
+    const QStringList antes = Fora();
+    ASSERT_EQ(antes.size(), 10);
+
+    Fecha();
+    GetParam().aplica(db);
+    Abre();
+    Executa(true, true);
+
+    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
+                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Fora(), antes);
+    EXPECT_EQ(db.count("\"QUORVEL\".act"), 0);
+    EXPECT_EQ(db.column("select cod from \"QUORVEL\".fil"), QStringList{"1"});
+    EXPECT_EQ(db.column("select cod from \"QUORVEL\".cid"), QStringList{"1"});
+    EXPECT_EQ(db.column("select idt from \"QUORVEL\".usu order by 1"),
+              (QStringList{"CELVORO", "SUPORTE"}));
+    EXPECT_EQ(db.value("select count(*) from pg_sequences where schemaname = 'QUORVEL' and "
+                       "last_value is null"),
+              "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, OutroCaminho,
+    ::testing::Values(
+        Caminho{"role",
+                [](TestDatabase &db) {
+                    TestDatabase::admin(QString("alter role \"QUORVEL\" in database %1 set "
+                                                "search_path = public, outro, \"$user\"")
+                                            .arg(db.name()));
+                }},
+        Caminho{"database",
+                [](TestDatabase &db) {
+                    TestDatabase::admin(
+                        QString("alter database %1 set search_path = public, outro, \"$user\"")
+                            .arg(db.name()));
+                }},
+        Caminho{"serviceFile",
+                [](TestDatabase &db) {
+                    db.writeService(db.name(), {}, {"options=-c search_path=public,outro"});
+                }},
+        Caminho{"environment",
+                [](TestDatabase &) { qputenv("PGOPTIONS", "-c search_path=public,\"QUORVEL\""); }}),
+    [](const auto &info) { return std::string(info.param.nome); });

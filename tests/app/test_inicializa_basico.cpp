@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTextStream>
+#include <cctype>
 
 namespace {
 
@@ -255,3 +256,63 @@ TEST_F(Janela, statements_reachTheDatabaseExactlyAsWritten) {
     EXPECT_EQ(db.value("select DTA_CAD::text from FIL"),
               QDate::currentDate().toString(Qt::ISODate));
 }
+
+// Step 99 writes each name as the list presents it: that reaches exactly
+// that sequence, whatever the name.
+class NomeDeSequencia : public Janela, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(NomeDeSequencia, isDroppedAndCreatedAgain) {
+    const QString nome = GetParam(); // as SQL writes it
+    QString literal = nome;
+    literal.replace("'", "''");
+    db.exec(QString("create sequence %1 start with 50").arg(nome));
+    db.exec(QString("select nextval('%1')").arg(literal));
+    Executa(true, true);
+    EXPECT_EQ(Textos(), (QStringList{kZerada, kInicializada}));
+    EXPECT_EQ(db.value(QString("select last_value || ' ' || is_called from %1").arg(nome)),
+              "1 false");
+    EXPECT_EQ(db.value("select count(*) from pg_sequences where schemaname = current_user and "
+                       "last_value is null"),
+              "5");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, NomeDeSequencia,
+    ::testing::Values("_seq_probe", "\"1seq\"", "\"seq$1\"", "\"limit\"", "\"order\"", "\"user\"",
+                      "\"select\"", "increment", "\"MixedCase\"", "\"SEQ_UPPER\"", "\"with blank\"",
+                      "\"quo\"\"te\"", "\"semi;colon\"",
+                      "s23456789012345678901234567890123456789012345678901234567890123",
+                      "\"seqüência\""),
+    [](const auto &info) {
+        // A test name may hold letters, digits and underscores only.
+        std::string nome;
+        for (const char c : std::string_view(info.param))
+            nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return std::to_string(info.index) + "_" + nome.substr(0, 20);
+    });
+
+// In every locale a complete run dates branch 1 today, as the server reads it.
+class Localidade : public Janela, public ::testing::WithParamInterface<const char *> {
+  protected:
+    void TearDown() override {
+        Janela::TearDown();
+        QLocale::setDefault(QLocale::c());
+    }
+};
+
+TEST_P(Localidade, completeRun_datesTheBranchToday) {
+    Fecha();
+    QLocale::setDefault(QLocale(GetParam()));
+    const QString antes = QDate::currentDate().toString(Qt::ISODate);
+    Abre();
+    Executa(true, true);
+    const QString depois = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(Textos(), (QStringList{kZerada, kInicializada}));
+    const QString data = db.value("select DTA_CAD::text from FIL");
+    EXPECT_TRUE(data == antes || data == depois) << data.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Janela, Localidade,
+                         ::testing::Values("C", "en_US", "pt_BR", "de_DE", "en_GB", "ko_KR",
+                                           "hu_HU", "bg_BG", "ar_EG", "fa_IR", "ja_JP"),
+                         [](const auto &info) { return std::string(info.param); });

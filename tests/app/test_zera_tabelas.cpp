@@ -184,3 +184,19 @@ TEST_F(Janela, untickingInicializaDuringARun_keepsLaterBasicTablesAndSkipsTheIni
     EXPECT_EQ(db.count("USU_LOG"), 0);
     EXPECT_EQ(Textos(), QStringList{kSucesso});
 }
+
+// Another session holds a table: the delete gives up after a bounded wait
+// and the run stops as at any refused statement.
+TEST_F(Janela, tableLockedByAnotherSession_stopsWithTheServerText) {
+    TableLock lock(db, "NTA_FIS");
+    Executa(false, true);
+    EXPECT_EQ(Textos(), QStringList{"Não foi possível realizar esta operação!\r\n\r\n"
+                                    "ERROR:  canceling statement due to lock timeout\n"
+                                    "LINE 1: delete from NTA_FIS\n"
+                                    "                    ^!"});
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_TRUE(Application::Terminated());
+    EXPECT_EQ(form->lbl_Tabela->text(), "NTA_FIS");
+    EXPECT_EQ(db.count("NTA_ENT_TRA"), 0);
+    EXPECT_EQ(db.count("NTA_FIS_ITE"), 3);
+}

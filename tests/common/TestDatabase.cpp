@@ -32,8 +32,21 @@ void Run(QSqlDatabase &db, const QString &sql) {
         throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
 }
 
-// One administrator statement on the server's maintenance database.
-void Admin(const QString &sql) {
+// A session of the schema's owner on that database, under that connection name.
+QSqlDatabase OwnerSession(const QString &connection, const QString &database) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(Env("MORVADEL_TEST_PGHOST"));
+    db.setDatabaseName(database);
+    db.setUserName(QStringLiteral("QUORVEL"));
+    db.setPassword(Env("MORVADEL_TEST_PASSWORD"));
+    if (!db.open())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    return db;
+}
+
+} // namespace
+
+void TestDatabase::admin(const QString &sql) {
     const QString name = QStringLiteral("admin-") + UniqueName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -47,10 +60,8 @@ void Admin(const QString &sql) {
     QSqlDatabase::removeDatabase(name);
 }
 
-} // namespace
-
 TestDatabase::TestDatabase() : name_(UniqueName()), connection_(QStringLiteral("owner-") + name_) {
-    Admin(QStringLiteral("create database %1 template %2 owner \"QUORVEL\"")
+    admin(QStringLiteral("create database %1 template %2 owner \"QUORVEL\"")
               .arg(name_, Env("MORVADEL_TEST_TEMPLATE")));
 
     writeService(name_);
@@ -64,19 +75,24 @@ TestDatabase::~TestDatabase() {
         QSqlDatabase::removeDatabase(connection_);
     }
     try {
-        Admin(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+        admin(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
     } catch (const std::exception &) {
         // A copy left behind goes with the server's data folder.
     }
 }
 
 // The tool always asks for the service XE: here it names this copy.
-void TestDatabase::writeService(const QString &database) {
+void TestDatabase::writeService(const QString &database, const QString &host,
+                                const QStringList &more) {
     const QString serviceFile = dir_.filePath(QStringLiteral("pg_service.conf"));
     QFile service(serviceFile);
     service.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QTextStream(&service) << "[XE]\nhost=" << Env("MORVADEL_TEST_PGHOST") << "\ndbname=" << database
-                          << "\n";
+    QTextStream out(&service);
+    out << "[XE]\nhost=" << (host.isEmpty() ? Env("MORVADEL_TEST_PGHOST") : host)
+        << "\ndbname=" << database << "\n";
+    for (const QString &line : more)
+        out << line << "\n";
+    out.flush();
     service.close();
     qputenv("PGSERVICEFILE", serviceFile.toUtf8());
 }
@@ -96,16 +112,24 @@ void TestDatabase::writeSettings(const QString &driverId, const QString &passwor
 }
 
 QSqlDatabase TestDatabase::owner() {
-    if (!QSqlDatabase::contains(connection_)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_);
-        db.setHostName(Env("MORVADEL_TEST_PGHOST"));
-        db.setDatabaseName(name_);
-        db.setUserName(QStringLiteral("QUORVEL"));
-        db.setPassword(password());
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-    }
+    if (!QSqlDatabase::contains(connection_))
+        OwnerSession(connection_, name_);
     return QSqlDatabase::database(connection_, false);
+}
+
+TableLock::TableLock(TestDatabase &db, const QString &table)
+    : connection_(QStringLiteral("lock-") + UniqueName()) {
+    QSqlDatabase session = OwnerSession(connection_, db.name());
+    Run(session, QStringLiteral("begin"));
+    Run(session, QStringLiteral("lock table %1 in access exclusive mode").arg(table));
+}
+
+TableLock::~TableLock() {
+    {
+        QSqlDatabase session = QSqlDatabase::database(connection_, false);
+        session.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
 }
 
 void TestDatabase::exec(const QString &sql) {

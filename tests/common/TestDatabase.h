@@ -23,8 +23,13 @@ class TestDatabase {
     QString value(const QString &sql);      // first column of the first row
     int count(const QString &table);
 
-    // Points the service XE at another database (one that may not exist).
-    void writeService(const QString &database);
+    // Points the service XE at another database (one that may not exist), or
+    // at another server folder, with further "keyword=value" lines.
+    void writeService(const QString &database, const QString &host = {},
+                      const QStringList &more = {});
+
+    // One statement as the server's administrator.
+    static void admin(const QString &sql);
 
     // Settings file content, rewritten (with owner-only access) on each call.
     void writeSettings(const QString &driverId, const QString &password);
@@ -35,5 +40,18 @@ class TestDatabase {
 
     QTemporaryDir dir_;
     QString name_;
+    QString connection_;
+};
+
+// Another session of the owner that holds a table in access exclusive mode
+// for as long as it lives.
+class TableLock {
+  public:
+    TableLock(TestDatabase &db, const QString &table);
+    ~TableLock();
+    TableLock(const TableLock &) = delete;
+    TableLock &operator=(const TableLock &) = delete;
+
+  private:
     QString connection_;
 };

@@ -1,12 +1,17 @@
 #include "platform/Exception.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/common/MisbehavingServer.h"
+#include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -155,17 +160,26 @@ TEST_F(DatabaseLayer, otherStatementsPassUnchanged) {
         FailureText(query, "select TNAME from TAB where TNAME = 'CFG'").contains("\"tab\""));
 }
 
-TEST_F(DatabaseLayer, dateInShortFormat_landsAsThatDay) {
+// Where the workstation's short format is digits, it goes as it is; any
+// other (names, blanks, other digits, marks) goes as ISO.
+TEST_F(DatabaseLayer, dateText_landsAsThatDayInEveryLocale) {
     const QDate day(2026, 3, 4); // day and month could be swapped
-    for (const char *name : {"en_GB", "en_US", "de_DE"}) {
-        const QLocale locale(name);
-        QLocale::setDefault(locale);
+    const std::pair<const char *, const char *> locales[] = {
+        {"C", "2026-03-04"},     {"en_US", "3/4/26"},     {"pt_BR", "04/03/2026"},
+        {"de_DE", "04.03.26"},   {"en_GB", "04/03/2026"}, {"ko_KR", "2026-03-04"},
+        {"hu_HU", "2026-03-04"}, {"bg_BG", "2026-03-04"}, {"ar_EG", "2026-03-04"},
+        {"fa_IR", "2026-03-04"}, {"ja_JP", "2026/03/04"}, {"nl_NL", "04-03-2026"},
+        {"sv_SE", "2026-03-04"}, {"sr_RS", "2026-03-04"}, {"bn_BD", "2026-03-04"}};
+    for (const auto &[name, text] : locales) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(name));
         TFDConnection fresh;
         SetParams(fresh, TestDatabase::password());
+        fresh.Open();
+        EXPECT_EQ(fresh.DateText(day), text);
         TFDQuery update(fresh);
-        Exec(update,
-             "update FIL set DTA_CAD = '" + locale.toString(day, QLocale::ShortFormat) + "'");
-        EXPECT_EQ(db.value("select distinct DTA_CAD::text from FIL"), "2026-03-04") << name;
+        Exec(update, "update FIL set DTA_CAD = '" + fresh.DateText(day) + "'");
+        EXPECT_EQ(db.value("select distinct DTA_CAD::text from FIL"), "2026-03-04");
     }
     QLocale::setDefault(QLocale::c());
 }
@@ -179,4 +193,82 @@ TEST(OracleDriver, missingDriver_failsNamingIt) {
     } catch (const EDatabaseError &e) {
         EXPECT_TRUE(e.Message().contains("Oracle driver")) << e.Message().toStdString();
     }
+}
+
+// --- The session and its waits ------------------------------------------------
+
+TEST_F(DatabaseLayer, missingSchema_failsTheConnectNamingIt) {
+    db.exec("alter schema \"QUORVEL\" rename to outro");
+    try {
+        connection.Open();
+        FAIL() << "connected without the schema";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "The database has no schema \"QUORVEL\": the tool works only on "
+                               "the schema named after its user");
+    }
+    EXPECT_FALSE(connection.Connected());
+}
+
+// A site's statement limit would cut a long delete short; only lock waits end.
+TEST_F(DatabaseLayer, statementLimitOfTheRole_doesNotCutALongStatement) {
+    TestDatabase::admin(QString("alter role \"QUORVEL\" in database %1 set statement_timeout = "
+                                "'200ms'")
+                            .arg(db.name()));
+    Exec(query, "select pg_sleep(1)");
+    EXPECT_EQ(ReadAll(query, "select current_setting('lock_timeout') as T", "T"),
+              QStringList{"30s"});
+}
+
+// The statement of a client that has gone is ended by the server, so a
+// delete that waited for a lock does not run once the lock goes.
+TEST_F(DatabaseLayer, killedClient_leavesNoStatementBehind) {
+    auto lock = std::make_unique<TableLock>(db, "NTA_FIS");
+    QProcess client;
+    client.start(MORVADEL_RUN_STATEMENT, {TestDatabase::password(), "delete from NTA_FIS"});
+    ASSERT_TRUE(client.waitForStarted());
+
+    const QString waiting = QString("select pid from pg_stat_activity where datname = '%1' and "
+                                    "wait_event_type = 'Lock' and query = 'delete from NTA_FIS'")
+                                .arg(db.name());
+    QString pid;
+    for (int i = 0; i < 300 && pid.isEmpty(); ++i, QThread::msleep(100))
+        pid = db.value(waiting);
+    ASSERT_FALSE(pid.isEmpty()) << "the client's delete never waited for the lock";
+
+    client.kill();
+    client.waitForFinished();
+    const QString alive = "select count(*) from pg_stat_activity where pid = " + pid;
+    for (int i = 0; i < 150 && db.value(alive) != "0"; ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(db.value(alive), "0") << "the server kept the session of a killed client";
+    lock.reset();
+    EXPECT_EQ(db.count("NTA_FIS"), 3);
+}
+
+// A server that accepts and never answers: connecting gives up, by default
+// or after the service file's own limit.
+TEST_F(DatabaseLayer, silentServer_connectingGivesUp) {
+    SilentServer silent;
+    for (const QStringList &more : {QStringList{}, QStringList{"connect_timeout=1"}}) {
+        SCOPED_TRACE(more.join(' ').toStdString());
+        db.writeService(db.name(), silent.folder(), more);
+        try {
+            connection.Open();
+            FAIL() << "connected to a silent server";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.Message().endsWith("failed: timeout expired"))
+                << e.Message().toStdString();
+        }
+        EXPECT_FALSE(connection.Connected());
+    }
+}
+
+// A connection lost in the middle of a statement: the text is libpq's own.
+TEST_F(DatabaseLayer, connectionLostDuringAStatement_givesTheTextWithNothingAdded) {
+    DroppingProxy proxy(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), "pg_sleep(30)");
+    db.writeService(db.name(), proxy.folder());
+    EXPECT_EQ(FailureText(query, "select pg_sleep(30)"),
+              "server closed the connection unexpectedly\n"
+              "\tThis probably means the server terminated abnormally\n"
+              "\tbefore or while processing the request.");
 }
