@@ -13,5 +13,8 @@ struct Configuracao {
 // $XDG_CONFIG_HOME/Morvadel/Morvadel.conf (~/.config when unset).
 QString ArquivoConfiguracao();
 
-// Refuses a file that holds a secret and can be read by group or others.
+// Every setting checked: a missing or unreadable file, one that holds a
+// secret and can be read by group or others, a secret that Qt would not read
+// as it is written, and a key that is not seven letters are refused with a
+// text that names the file and the setting (never the secret).
 Configuracao LeConfiguracao();

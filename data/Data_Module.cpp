@@ -2,24 +2,26 @@
 
 #include "data/Configuracao.h"
 #include "platform/Exception.h"
-#include "platform/gui/Application.h"
 #include "support/Funcoes.h"
 
 Tdm *dm = nullptr;
 
 Tdm::Tdm() {
-    try {
-        DataModuleCreate();
-    } catch (const Exception &e) {
-        Application::ShowException(e);
-    }
+    DataModuleCreate();
 }
 
 void Tdm::DataModuleCreate() {
-    const Configuracao configuracao = LeConfiguracao();
-    Chave_Codificacao = configuracao.chave;
-
     FDConnection.Params.Clear();
+    Configuracao configuracao;
+    try {
+        configuracao = LeConfiguracao();
+    } catch (const Exception &e) {
+        // A setting that cannot work keeps the connection shut: the start-up
+        // reports it once, as a failed connect, and no run can delete anything.
+        FDConnection.BeforeConnect = [texto = e.Message()] { throw Exception(texto); };
+        return;
+    }
+    Chave_Codificacao = configuracao.chave;
     FDConnection.Params.Add(QStringLiteral("DriverID=") + configuracao.driverId);
     FDConnection.Params.Add(QStringLiteral("Database=") + QStringLiteral("XE"));
     FDConnection.Params.Add(QStringLiteral("User_Name=QUORVEL"));

@@ -7,13 +7,15 @@
 
 class Tdm {
   public:
-    Tdm(); // runs DataModuleCreate; a failure there goes to the error report
+    Tdm(); // runs DataModuleCreate
 
     TFDConnection FDConnection;
     TFDQuery fdqry_Temp{FDConnection};     // the sequence list
     TFDQuery fdqry_Atualiza{FDConnection}; // every delete, insert, update and sequence statement
     TFDQuery fdqry_Funcao{FDConnection};   // the table list
 
+    // The connection parameters from the settings; settings that cannot work
+    // make every connect fail with the text that says why.
     void DataModuleCreate();
 };
 

@@ -45,6 +45,8 @@ void TFDConnection::SetConnected(bool connected) {
 void TFDConnection::Open() {
     if (Connected())
         return;
+    if (BeforeConnect)
+        BeforeConnect();
     driver_ = Params.Value(QStringLiteral("DriverID"));
     if (driver_ == QLatin1String("Ora"))
         OpenOracle();

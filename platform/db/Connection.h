@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TFDQuery;
@@ -29,6 +30,9 @@ class TFDConnection {
     TFDConnection &operator=(const TFDConnection &) = delete;
 
     TStrings Params;
+
+    // Runs before every connect; what it throws is the connect's failure.
+    std::function<void()> BeforeConnect;
 
     bool Connected() const;
     void SetConnected(bool connected);

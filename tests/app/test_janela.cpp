@@ -210,3 +210,32 @@ TEST_F(Janela, failedConnectionAtStartAndAtTheRun_endsWithTheDatabaseText) {
     EXPECT_TRUE(Application::Terminated());
     EXPECT_FALSE(form->isVisible());
 }
+
+// A key that cannot work is reported once at start-up, naming the file and
+// the setting; a run then deletes nothing.
+TEST_F(Janela, badKeyAtStartUp_isReportedOnceAndTheRunDeletesNothing) {
+    Fecha();
+    db.writeSettings("PG", TestDatabase::password(), "QUOR1"); // not the length of the good one
+    const auto conta = [&] {
+        QStringList c;
+        for (const QString &t : db.column("select tablename from pg_tables where schemaname = "
+                                          "current_user order by 1"))
+            c.append(t + "=" + QString::number(db.count(t)));
+        return c;
+    };
+    const QStringList antes = conta();
+    Abre();
+    const QString motivo = QString("[Codificacao] Chave in the settings file %1 must be exactly "
+                                   "seven letters (A to Z, a to z)")
+                               .arg(db.settingsFile());
+    ASSERT_EQ(Textos(), QStringList{motivo});
+    EXPECT_EQ(dialogs->shown()[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(form->isVisible());
+
+    Executa(true, true);
+    EXPECT_EQ(Textos(), (QStringList{motivo, "Não foi possível realizar esta operação!\r\n\r\n" +
+                                                 motivo + "!"}));
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(conta(), antes);
+}

@@ -101,14 +101,18 @@ QString TestDatabase::password() {
     return Env("MORVADEL_TEST_PASSWORD");
 }
 
-void TestDatabase::writeSettings(const QString &driverId, const QString &password) {
-    const QString folder = dir_.filePath(QStringLiteral("config/Morvadel"));
-    QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("/Morvadel.conf"));
+QString TestDatabase::settingsFile() const {
+    return dir_.filePath(QStringLiteral("config/Morvadel/Morvadel.conf"));
+}
+
+void TestDatabase::writeSettings(const QString &driverId, const QString &password,
+                                 const QString &key) {
+    QDir().mkpath(dir_.filePath(QStringLiteral("config/Morvadel")));
+    QFile file(settingsFile());
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream(&file) << "[Connection]\nDriverID=" << driverId << "\nPassword=" << password
-                       << "\n\n[Codificacao]\nChave=QUORVEL\n";
+                       << "\n\n[Codificacao]\nChave=" << key << "\n";
 }
 
 QSqlDatabase TestDatabase::owner() {

@@ -32,7 +32,9 @@ class TestDatabase {
     static void admin(const QString &sql);
 
     // Settings file content, rewritten (with owner-only access) on each call.
-    void writeSettings(const QString &driverId, const QString &password);
+    void writeSettings(const QString &driverId, const QString &password,
+                       const QString &key = QStringLiteral("QUORVEL"));
+    QString settingsFile() const;
     static QString password();
 
   private:
