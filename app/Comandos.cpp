@@ -2,6 +2,16 @@
 
 #include "platform/db/Query.h"
 
+namespace {
+
+void DefineTexto(TFDQuery &query, std::initializer_list<QString> linhas) {
+    query.SQL.Clear();
+    for (const QString &linha : linhas)
+        query.SQL.Add(linha);
+}
+
+} // namespace
+
 QString Aspas(const QString &texto) {
     QString dobrado = texto;
     dobrado.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -9,8 +19,11 @@ QString Aspas(const QString &texto) {
 }
 
 void Executa(TFDQuery &query, std::initializer_list<QString> linhas) {
-    query.SQL.Clear();
-    for (const QString &linha : linhas)
-        query.SQL.Add(linha);
+    DefineTexto(query, linhas);
     query.ExecSQL();
+}
+
+void Abre(TFDQuery &query, std::initializer_list<QString> linhas) {
+    DefineTexto(query, linhas);
+    query.Open();
 }

@@ -12,3 +12,6 @@ QString Aspas(const QString &texto);
 
 // Clears the text, adds the lines and executes them as one statement.
 void Executa(TFDQuery &query, std::initializer_list<QString> linhas);
+
+// Clears the text, adds the lines and opens the query on them.
+void Abre(TFDQuery &query, std::initializer_list<QString> linhas);

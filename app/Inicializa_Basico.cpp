@@ -93,23 +93,21 @@ void PassoBase(Estado &e, const basedata::Step &passo) {
 
 // --- Step 20: fiscal operations and their CFOP links -------------------------
 
-const QString kCabecaOpe = QStringLiteral("insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, "
-                                          "DFR, FRL, VDD, TRA, STA) values          (");
-const QString kCabecaOpeCfop =
-    QStringLiteral("insert into OPE_CFOP ( FIL_COD,  OPE_COD,  CFOP_COD)   values          (");
-
 void Insere_Ope(const basedata::Operacao &o) {
-    QString linha = kCabecaOpe + QString::number(Filial);
+    QStringList valores{QString::number(Filial)};
     for (std::string_view v :
          {o.cod, o.nme, o.mvt, o.imp, o.exp, o.dfr, o.frl, o.vdd, o.tra, o.sta})
-        linha += QStringLiteral(", ") + Aspas(Texto(v));
-    Executa(Atualiza(), {linha + QStringLiteral(") ")});
+        valores.append(Aspas(Texto(v)));
+    Executa(Atualiza(), {QStringLiteral("insert into OPE ( FIL_COD, COD, NME, MVT, IMP, EXP, DFR, "
+                                        "FRL, VDD, TRA, STA) values          (%1) ")
+                             .arg(valores.join(QStringLiteral(", ")))});
 }
 
 void Insere_Ope_Cfop(const basedata::Operacao &o, std::string_view cfop) {
-    Executa(Atualiza(), {kCabecaOpeCfop + Aspas(QString::number(Filial)) + QStringLiteral(", ") +
-                         Aspas(Texto(o.cod)) + QStringLiteral(", ") + Aspas(Texto(cfop)) +
-                         QStringLiteral(") ")});
+    Executa(Atualiza(),
+            {QStringLiteral("insert into OPE_CFOP ( FIL_COD,  OPE_COD,  CFOP_COD)   "
+                            "values          (%1, %2, %3) ")
+                 .arg(Aspas(QString::number(Filial)), Aspas(Texto(o.cod)), Aspas(Texto(cfop)))});
 }
 
 void OperacoesFiscais(Estado &e) {
@@ -129,31 +127,28 @@ void OperacoesFiscais(Estado &e) {
 // --- Steps without base-data rows -------------------------------------------
 
 void Versoes(Estado &e) {
-    Executa(Atualiza(), {QStringLiteral("update ") + e.Tabela + QStringLiteral(" set ") +
-                         QStringLiteral("VER_DAD = ") +
-                         Aspas(CodificaTexto(QStringLiteral("C"), Ver_Dad, Chave_Codificacao)) +
-                         QStringLiteral(",") + QStringLiteral("VER_REL = ") +
-                         Aspas(CodificaTexto(QStringLiteral("C"), Ver_Rel, Chave_Codificacao))});
+    Executa(
+        Atualiza(),
+        {QStringLiteral("update %1 set VER_DAD = %2,VER_REL = %3")
+             .arg(e.Tabela, Aspas(CodificaTexto(QStringLiteral("C"), Ver_Dad, Chave_Codificacao)),
+                  Aspas(CodificaTexto(QStringLiteral("C"), Ver_Rel, Chave_Codificacao)))});
 }
 
 void Filiais(Estado &e) {
-    Executa(Atualiza(),
-            {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where COD <> 1")});
+    Executa(Atualiza(), {QStringLiteral("delete from %1 where COD <> 1").arg(e.Tabela)});
     const QString hoje = dm->FDConnection.DateText(QDate::currentDate());
-    Executa(Atualiza(), {QStringLiteral("update ") + e.Tabela + QStringLiteral(" set DTA_CAD = ") +
-                         Aspas(hoje)});
+    Executa(Atualiza(), {QStringLiteral("update %1 set DTA_CAD = %2").arg(e.Tabela, Aspas(hoje))});
 }
 
 void Vasilhames(Estado &e) {
     TFDQuery &q = Atualiza();
     q.SQL.Clear();
-    q.SQL.Add(
-        QStringLiteral("insert into ") + e.Tabela +
-        QStringLiteral(" ( FIL_COD,  COD,  TPO_COD,  NME,  NCM,  ORI_COD,  UND_SGL,  LOC_COD,  "
-                       "CTL_EST,  EXP,  FOT,  STA,  PRP_COD,  ITG_COD) ") +
-        QStringLiteral("values                     (:FIL_COD, :COD, :TPO_COD, :NME, :NCM, "
-                       ":ORI_COD, :UND_SGL, :LOC_COD, :CTL_EST, :EXP, :FOT, :STA, :PRP_COD, "
-                       ":ITG_COD) "));
+    q.SQL.Add(QStringLiteral("insert into %1 ( FIL_COD,  COD,  TPO_COD,  NME,  NCM,  ORI_COD,  "
+                             "UND_SGL,  LOC_COD,  CTL_EST,  EXP,  FOT,  STA,  PRP_COD,  ITG_COD) "
+                             "values                     (:FIL_COD, :COD, :TPO_COD, :NME, :NCM, "
+                             ":ORI_COD, :UND_SGL, :LOC_COD, :CTL_EST, :EXP, :FOT, :STA, :PRP_COD, "
+                             ":ITG_COD) ")
+                  .arg(e.Tabela));
     for (int codigo = 500000; codigo <= 500999; ++codigo) {
         e.j = codigo;
         q.ParamByName(QStringLiteral("FIL_COD")).SetAsInteger(Filial);
@@ -177,24 +172,22 @@ void Vasilhames(Estado &e) {
 }
 
 void Usuarios(Estado &e, const QString &coluna) {
-    Executa(Atualiza(),
-            {QStringLiteral("delete from ") + e.Tabela + QStringLiteral(" where ") + coluna +
-             QStringLiteral(" not in (") + Aspas(QStringLiteral("SUPORTE")) + QStringLiteral(",") +
-             Aspas(QStringLiteral("CELVORO")) + QStringLiteral(")")});
+    Executa(Atualiza(), {QStringLiteral("delete from %1 where %2 not in (%3,%4)")
+                             .arg(e.Tabela, coluna, Aspas(QStringLiteral("SUPORTE")),
+                                  Aspas(QStringLiteral("CELVORO")))});
 }
 
 void Sequencias(Estado &e) {
     TFDQuery &lista = dm->fdqry_Temp;
-    lista.SQL.Clear();
-    lista.SQL.Add(QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES"));
-    lista.Open();
+    Abre(lista, {QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES")});
     while (!lista.Eof()) {
         // Bare, as the catalogue presents it: that reaches this one sequence.
         const QString nome = lista.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString();
         e.lbl_Tabela->setText(nome);
         Executa(Atualiza(), {QStringLiteral("drop sequence ") + nome});
-        Executa(Atualiza(), {QStringLiteral("create sequence ") + nome +
-                             QStringLiteral(" increment by 1 start with 1 nocache order")});
+        Executa(Atualiza(),
+                {QStringLiteral("create sequence %1 increment by 1 start with 1 nocache order")
+                     .arg(nome)});
         lista.Next();
     }
 }

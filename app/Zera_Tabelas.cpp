@@ -30,18 +30,16 @@ void Tfrm_Mrv_Dlt::Zera_Tabelas() {
     Erro = false;
     try {
         TFDQuery &tabelas = dm->fdqry_Funcao;
-        tabelas.SQL.Clear();
-        tabelas.SQL.Add(QStringLiteral("select TNAME from TAB order by TNAME"));
-        tabelas.Open();
+        Abre(tabelas, {QStringLiteral("select TNAME from TAB order by TNAME")});
 
         const int total = tabelas.RecordCount();
         gg->SetMaxValue(total);
         if (total != basedata::Total_Tabelas) {
             Erro = true;
-            ExibeMensagem(
-                227, QString::number(total) + QStringLiteral(" = Tabelas no BD\r\n") +
-                         QString::number(basedata::Total_Tabelas) +
-                         QStringLiteral(" = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas"));
+            ExibeMensagem(227, QStringLiteral("%1 = Tabelas no BD\r\n%2 = Tabelas na Lista\r\n\r\n"
+                                              "Atualize a Lista de Tabelas")
+                                   .arg(total)
+                                   .arg(basedata::Total_Tabelas));
             return;
         }
 

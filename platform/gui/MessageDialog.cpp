@@ -106,6 +106,10 @@ DialogHandler &installedHandler() {
 
 } // namespace
 
+int DefaultResult(const DialogRequest &request) {
+    return lookOf(defaultButtonOf(request)).modalResult;
+}
+
 int MessageDlg(const DialogRequest &request) {
     if (const DialogHandler &handler = installedHandler())
         return handler(request);

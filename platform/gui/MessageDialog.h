@@ -29,6 +29,9 @@ struct DialogRequest {
 // "&No". Ctrl+C copies title, text and captions to the clipboard.
 int MessageDlg(const DialogRequest &request);
 
+// The modal result of the button that Enter presses on this dialog.
+int DefaultResult(const DialogRequest &request);
+
 // Replaces the real dialog (tests); an empty handler restores it.
 using DialogHandler = std::function<int(const DialogRequest &)>;
 void SetDialogHandler(DialogHandler handler);
