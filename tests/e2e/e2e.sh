@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One end-to-end case: the built program on its own X server and its own copy
 # of the schema, driven by keys as a person types them.
-# Usage: e2e.sh CASE PROGRAM BUILD_DIR
+# Usage: e2e.sh CASE PROGRAM BUILD_DIR [WM]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -64,6 +64,24 @@ case_esc_at_once() {
     snapshot >"$WORK/before.txt"
     start_display
     open_window
+    press "$WINDOW" Escape
+    expect_exit
+    snapshot >"$WORK/after.txt"
+    diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
+}
+
+# Alt+F4 (on a desktop: the window manager's close request) while the window
+# waits: it stays and still takes keys; Esc closes it.
+case_alt_f4() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    start_display
+    open_window
+    press "$WINDOW" alt+F4
+    expect_waiting 5
+    screenshot 2-after-alt-f4
+    tick_zera
     press "$WINDOW" Escape
     expect_exit
     snapshot >"$WORK/after.txt"

@@ -1,4 +1,5 @@
-# Helpers of the end-to-end cases: a private X server, a fresh schema copy, the program started on
+# Helpers of the end-to-end cases: a private X server, with a window manager
+# when the case asks for one, a fresh schema copy, the program started on
 # them, keys sent through XTEST, dialogs read back through the clipboard.
 # Every wait is bounded, with room for a machine busy with other work; a
 # failure says what it waited for and keeps the screen and the program's
@@ -10,7 +11,7 @@ CRLF=$'\r\n'
 
 # Bounds in seconds, each far below the test's own timeout (tests/e2e/CMakeLists.txt).
 KEY_WAIT=30  # what a key changes on the screen, a dialog going
-SHOW_WAIT=60 # the X server, the window at start
+SHOW_WAIT=60 # the X server, the window manager, the window at start
 RUN_WAIT=180 # a run's dialog
 EXIT_WAIT=60 # the program's end
 
@@ -54,6 +55,9 @@ require_env() {
     for name in Xvfb xdotool xclip xprop xwininfo import compare convert psql; do
         command -v "$name" >/dev/null || fail "$name is missing (see PACKAGES in scripts/common.sh)"
     done
+    if [ "$WM" = openbox ]; then
+        command -v openbox >/dev/null || fail "openbox is missing (see PACKAGES in scripts/common.sh)"
+    fi
 }
 
 # poll SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
@@ -80,18 +84,22 @@ stop_process() { # PID: asked to end, then made to
 cleanup() {
     local status=$?
     [ -n "${APP_PID:-}" ] && stop_process "$APP_PID"
+    [ -n "${WM_PID:-}" ] && stop_process "$WM_PID"
     [ -n "${XVFB_PID:-}" ] && stop_process "$XVFB_PID"
     [ -n "${DB:-}" ] && admin_sql postgres "drop database if exists $DB with (force)" >/dev/null 2>&1
     [ -n "${PRIVATE:-}" ] && rm -rf "$PRIVATE"
     exit "$status"
 }
 
-# setup CASE BINARY BUILD_DIR
+# setup CASE BINARY BUILD_DIR [WM]: WM is "openbox" for a case on a desktop
+# with that window manager, else the bare X server.
 setup() {
     CASE=$1
     BINARY=$2
     BUILD_DIR=$3
+    WM=${4:-none}
     CASE_ID=$CASE
+    [ "$WM" = none ] || CASE_ID="$CASE.$WM"
     require_env
     [ -x "$BINARY" ] || fail "no program at $BINARY"
     trap cleanup EXIT
@@ -118,7 +126,7 @@ sql() { admin_sql "$DB" "$1" || fail "statement failed: $1"; }
 # A fresh copy of the template. A copy fails while another session is on the
 # template, so that is tried again for a while.
 fresh_database() {
-    DB="e2e_${CASE}_$$"
+    DB="e2e_${CASE}_${WM}_$$"
     local end=$((SECONDS + SHOW_WAIT))
     until admin_sql postgres "create database $DB template $MORVADEL_TEST_TEMPLATE owner \"QUORVEL\"" \
         >/dev/null 2>"$WORK/createdb.err"; do
@@ -156,7 +164,7 @@ row_count() { awk -v t="$1" '$1 == t { print $2 }' "$2"; }
 
 category_tables() { awk -v c="$1" '$1 == c { print $2 }' "$(dirname "${BASH_SOURCE[0]}")/categories.txt"; }
 
-# --- X server and the program ---------------------------------
+# --- X server, window manager and the program ---------------------------------
 
 start_display() {
     local fd_file="$WORK/display"
@@ -166,7 +174,22 @@ start_display() {
         fail "Xvfb gave no display within $SHOW_WAIT s: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -1 "$fd_file")"
     timeout "$KEY_WAIT" xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+    [ "$WM" = openbox ] && start_openbox
+    return 0
 }
+
+# Debian's openbox with its own configuration, outside any session manager.
+start_openbox() {
+    mkdir -p "$PRIVATE/wm/config" "$PRIVATE/wm/cache"
+    XDG_CONFIG_HOME="$PRIVATE/wm/config" XDG_CACHE_HOME="$PRIVATE/wm/cache" \
+        openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    poll "$SHOW_WAIT" wm_running ||
+        fail "openbox did not take the display within $SHOW_WAIT s: $(cat "$WORK/openbox.log")"
+}
+
+# A running window manager names itself on the root window.
+wm_running() { timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 start_program() {
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -177,7 +200,8 @@ start_program() {
 
 alive() { running "$APP_PID"; }
 
-# visible_window TITLE: the id of a shown window with exactly that title.
+# visible_window TITLE: the id of a shown window with exactly that title (its
+# WM_NAME; the name a desktop shows follows it with the program's name).
 visible_window() { timeout 10 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 
 window_found() { [ -n "$(visible_window "$1")" ]; }
@@ -202,13 +226,30 @@ dialog_up() {
     return 1
 }
 
+# What the window asks of a window manager, in _MOTIF_WM_HINTS: flags 0x3
+# (functions and decorations given), functions 0x4 (move only: no close, no
+# minimize, no maximize, no resize), decorations 0xa (border and title).
+# The name that a desktop shows is the title followed by the program's name.
+WINDOW_HINTS="_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa, 0x0, 0x0"
+WINDOW_NAME="_NET_WM_NAME(UTF8_STRING) = \"$MAIN_TITLE — Morvadel\""
+
+check_window_hints() {
+    local hints name
+    hints=$(timeout 10 xprop -id "$1" _MOTIF_WM_HINTS 2>&1)
+    [ "$hints" = "$WINDOW_HINTS" ] ||
+        fail "the window asks for other decorations: \"$hints\", expected \"$WINDOW_HINTS\""
+    name=$(timeout 10 xprop -id "$1" _NET_WM_NAME 2>&1)
+    [ "$name" = "$WINDOW_NAME" ] || fail "the desktop is given the name \"$name\", expected \"$WINDOW_NAME\""
+}
+
 # main_window: the id of the program's window once it is shown, painted and
-# still.
+# still, its hints checked.
 main_window() {
     local id
     poll "$SHOW_WAIT" window_found "$MAIN_TITLE" ||
         fail "the window \"$MAIN_TITLE\" did not appear within $SHOW_WAIT s"
     id=$(visible_window "$MAIN_TITLE")
+    check_window_hints "$id"
     wait_still "$id"
     echo "$id"
 }
@@ -234,10 +275,16 @@ painted_and_still() {
     awk -v m="$mean" 'BEGIN { exit !(m > 0.5) }'
 }
 
-# Keys go where a person's keys go: to the window that has the focus.
+# Keys go where a person's keys go: to the window that has the focus, which a
+# window manager gives on request.
 activate() {
-    timeout "$KEY_WAIT" xdotool windowfocus --sync "$1" >/dev/null 2>&1 ||
-        fail "cannot focus $(window_label "$1") within $KEY_WAIT s"
+    if [ "$WM" = openbox ]; then
+        timeout "$KEY_WAIT" xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+            fail "the window manager did not activate $(window_label "$1") within $KEY_WAIT s"
+    else
+        timeout "$KEY_WAIT" xdotool windowfocus --sync "$1" >/dev/null 2>&1 ||
+            fail "cannot focus $(window_label "$1") within $KEY_WAIT s"
+    fi
 }
 
 # press WINDOW KEY: the key as a person types it, to that window.
