@@ -5,6 +5,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/BitButton.h"
 #include "platform/gui/Gauge.h"
+#include "platform/gui/WindowFrame.h"
 #include "support/Funcoes.h"
 #include "support/Mensagens.h"
 
@@ -44,12 +45,14 @@ QLabel *Rotulo(QWidget *parent, const QString &text, QRect geometry, const QFont
     return label;
 }
 
+// Blue while enabled; a disabled box keeps the platform's disabled text colour.
 QCheckBox *Caixa(QWidget *parent, const QString &text, QRect geometry) {
     auto *box = new QCheckBox(text, parent);
     box->setGeometry(geometry);
     box->setFont(Fonte(QStringLiteral("Arial"), 13, true));
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, Qt::blue);
     box->setPalette(palette);
     return box;
 }
@@ -112,6 +115,7 @@ void Tfrm_Mrv_Dlt::CriaComponentes() {
     btbtn_Executar = new TBitBtn(QStringLiteral("Executar"), TickGlyph(), pnl_Dados);
     btbtn_Executar->setGeometry(200, 150, 120, 40);
     btbtn_Executar->setFont(Fonte(QStringLiteral("MS Sans Serif"), 13, true));
+    btbtn_Executar->SetSpacing(5);
 
     // The components keep the names that the logic is written against.
     setObjectName(QStringLiteral("frm_Mrv_Dlt"));
@@ -142,6 +146,8 @@ void Tfrm_Mrv_Dlt::CriaComponentes() {
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
     installEventFilter(this);
+
+    AskForTitleAndBorderOnly(*this);
 }
 
 void Tfrm_Mrv_Dlt::FormCreate() {
@@ -191,8 +197,10 @@ void Tfrm_Mrv_Dlt::FormCloseQuery() {
 
 void Tfrm_Mrv_Dlt::closeEvent(QCloseEvent *event) {
     // A run closes the window itself when it ends; until then it keeps its
-    // connection.
-    if (FRodando) {
+    // connection. While the window waits, Esc closes it, and so does the end
+    // of the session (the application's quit); a close request from the
+    // window manager (Alt+F4), which arrives as a spontaneous event, does not.
+    if (FRodando || event->spontaneous()) {
         event->ignore();
         return;
     }

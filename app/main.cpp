@@ -8,7 +8,9 @@
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
+    // The settings are kept under the name; the desktop shows the display name.
     QApplication::setApplicationName(QStringLiteral("Morvadel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Morvadel"));
     try {
         Programa programa;
         return QApplication::exec();

@@ -1,5 +1,6 @@
 #pragma once
-// A push button with a picture beside its caption.
+// A push button with a picture beside its caption: glyph and caption centred
+// together, Spacing pixels apart.
 
 #include <QPushButton>
 
@@ -9,6 +10,21 @@ class TBitBtn : public QPushButton {
 
     // Runs the click handler, as a press of the button does.
     void Click() { click(); }
+
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int pixels);
+
+    // Where the glyph and the caption are drawn, in the button's coordinates.
+    QRect GlyphRect() const;
+    QRect CaptionRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    QRect ContentsRect() const;
+
+    int spacing_ = 4;
 };
 
 // The green tick on a transparent ground that "Executar" shows, 35 x 35.

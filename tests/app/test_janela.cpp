@@ -5,6 +5,7 @@
 #include "platform/gui/Gauge.h"
 #include "support/Funcoes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -38,6 +39,18 @@ class Sonda : public QObject {
 };
 
 const QString kNenhuma = "Nenhuma opção foi selecionada";
+
+// Pixels of the box's picture in the blue of its enabled text.
+int BluePixels(QWidget *box) {
+    const QImage image = box->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.blue() > 180 && c.red() < 80 && c.green() < 80;
+        }
+    return n;
+}
 
 } // namespace
 
@@ -90,6 +103,7 @@ TEST_F(Janela, layout_placesEveryComponentAsDesigned) {
     }
     EXPECT_TRUE(form->lbl_Empresa->font().underline());
     EXPECT_EQ(form->btbtn_Executar->icon().pixmap(35, 35).size(), QSize(35, 35));
+    EXPECT_EQ(form->btbtn_Executar->Spacing(), 5);
     QWidgetList ordem;
     for (QWidget *w = form->btbtn_Executar; ordem.size() < 3; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
@@ -157,6 +171,36 @@ TEST_F(Janela, tickingInicializa_ticksAndGreysZeraThroughANestedRun) {
     QTest::mouseClick(form->chckbx_Zera_Movimentos, Qt::LeftButton);
     EXPECT_FALSE(form->chckbx_Zera_Movimentos->isChecked());
     EXPECT_FALSE(form->chckbx_Inicializa->isChecked());
+}
+
+TEST_F(Janela, greyedZera_showsThePlatformsDisabledTextAndIsBlueOnlyWhileEnabled) {
+    QCheckBox *zera = form->chckbx_Zera_Movimentos;
+    EXPECT_GT(BluePixels(zera), 20);
+
+    QTest::mouseClick(form->chckbx_Inicializa, Qt::LeftButton);
+    ASSERT_FALSE(zera->isEnabled());
+    EXPECT_EQ(BluePixels(zera), 0);
+    EXPECT_EQ(zera->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QApplication::palette(zera).color(QPalette::Disabled, QPalette::WindowText));
+    EXPECT_GT(BluePixels(form->chckbx_Inicializa), 20);
+
+    QTest::mouseClick(form->chckbx_Inicializa, Qt::LeftButton);
+    EXPECT_GT(BluePixels(zera), 20);
+}
+
+TEST_F(Janela, endOfTheSession_closesTheWaitingWindowAndEndsTheLoop) {
+    // A session manager ends the program with the application's quit event.
+    QTimer::singleShot(0, qApp, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    });
+    QTimer refused; // a window that refuses keeps the loop going: end it with 1
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    refused.start(60'000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(dm->FDConnection.Connected());
 }
 
 TEST_F(Janela, inputDuringARun_startsNoSecondRunAndDoesNotClose) {

@@ -1,12 +1,15 @@
 #include "tests/common/TestDatabase.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -60,9 +63,30 @@ void TestDatabase::admin(const QString &sql) {
     QSqlDatabase::removeDatabase(name);
 }
 
+namespace {
+
+// A copy fails while another session is on the template, and a session that
+// has just ended can stay a while on a busy server: that is tried again.
+void CopyTemplate(const QString &name) {
+    const QString sql = QStringLiteral("create database %1 template %2 owner \"QUORVEL\"")
+                            .arg(name, Env("MORVADEL_TEST_TEMPLATE"));
+    const QDeadlineTimer deadline(60'000);
+    for (;;) {
+        try {
+            TestDatabase::admin(sql);
+            return;
+        } catch (const std::runtime_error &e) {
+            if (!strstr(e.what(), "is being accessed by other users") || deadline.hasExpired())
+                throw;
+        }
+        QThread::msleep(200);
+    }
+}
+
+} // namespace
+
 TestDatabase::TestDatabase() : name_(UniqueName()), connection_(QStringLiteral("owner-") + name_) {
-    admin(QStringLiteral("create database %1 template %2 owner \"QUORVEL\"")
-              .arg(name_, Env("MORVADEL_TEST_TEMPLATE")));
+    CopyTemplate(name_);
 
     writeService(name_);
     qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One end-to-end case: the built program on its own X server and its own copy
 # of the schema, driven by keys as a person types them.
-# Usage: e2e.sh CASE PROGRAM BUILD_DIR
+# Usage: e2e.sh CASE PROGRAM BUILD_DIR [WM]
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -16,16 +16,20 @@ open_window() {
     screenshot 1-waiting
 }
 
+# Where the two boxes are in the window.
+INICIALIZA_BOX=135x17+25+150
+ZERA_BOX=135x17+25+175
+
 # Tab moves the focus Executar -> Inicializa -> Zera; space ticks.
 tick_zera() {
-    press_seen "$WINDOW" Tab "focus to Inicializa"
-    press_seen "$WINDOW" Tab "focus to Zera"
-    press_seen "$WINDOW" space "tick Zera"
+    press_seen "$WINDOW" Tab "focus to Inicializa" "$INICIALIZA_BOX"
+    press_seen "$WINDOW" Tab "focus to Zera" "$ZERA_BOX"
+    press_seen "$WINDOW" space "tick Zera" "$ZERA_BOX"
 }
 
 tick_inicializa() {
-    press_seen "$WINDOW" Tab "focus to Inicializa"
-    press_seen "$WINDOW" space "tick Inicializa"
+    press_seen "$WINDOW" Tab "focus to Inicializa" "$INICIALIZA_BOX"
+    press_seen "$WINDOW" space "tick Inicializa" "$INICIALIZA_BOX"
 }
 
 # The tables named after the first arguments, one a line, for awk.
@@ -58,10 +62,28 @@ case_esc_at_once() {
     fresh_database
     service_and_settings "$DB"
     snapshot >"$WORK/before.txt"
-    start_xvfb
+    start_display
     open_window
     press "$WINDOW" Escape
-    expect_exit 10
+    expect_exit
+    snapshot >"$WORK/after.txt"
+    diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
+}
+
+# Alt+F4 (on a desktop: the window manager's close request) while the window
+# waits: it stays and still takes keys; Esc closes it.
+case_alt_f4() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    start_display
+    open_window
+    press "$WINDOW" alt+F4
+    expect_waiting 5
+    screenshot 2-after-alt-f4
+    tick_zera
+    press "$WINDOW" Escape
+    expect_exit
     snapshot >"$WORK/after.txt"
     diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
 }
@@ -70,15 +92,15 @@ case_no_box_ticked() {
     fresh_database
     service_and_settings "$DB"
     snapshot >"$WORK/before.txt"
-    start_xvfb
+    start_display
     open_window
     press "$WINDOW" Return
-    expect_dialog Information "Nenhuma opção foi selecionada" 10
+    expect_dialog Information "Nenhuma opção foi selecionada"
     screenshot 2-message
     close_dialog Information
     expect_waiting 2
     press "$WINDOW" Escape
-    expect_exit 10
+    expect_exit
     snapshot >"$WORK/after.txt"
     diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
 }
@@ -87,15 +109,15 @@ case_zera_alone() {
     fresh_database
     service_and_settings "$DB"
     snapshot >"$WORK/before.txt"
-    start_xvfb
+    start_display
     open_window
     tick_zera
     screenshot 2-ticked
     press "$WINDOW" Return
-    expect_dialog Information "$ZERADA" 30
+    expect_dialog Information "$ZERADA" "$RUN_WAIT"
     screenshot 3-success
     close_dialog Information
-    expect_exit 10
+    expect_exit
     snapshot >"$WORK/after.txt"
 
     mapfile -t movement < <(category_tables Movimento)
@@ -115,18 +137,18 @@ case_complete_run() {
     fresh_database
     service_and_settings "$DB"
     snapshot >"$WORK/before.txt"
-    start_xvfb
+    start_display
     open_window
     tick_inicializa
     screenshot 2-ticked
     press "$WINDOW" Return
-    expect_dialog Information "$ZERADA" 30
+    expect_dialog Information "$ZERADA" "$RUN_WAIT"
     screenshot 3-zerada
     close_dialog Information
-    expect_dialog Information "$INICIALIZADA" 40
+    expect_dialog Information "$INICIALIZADA" "$RUN_WAIT"
     screenshot 4-inicializada
     close_dialog Information
-    expect_exit 10
+    expect_exit
     snapshot >"$WORK/after.txt"
     local after="$WORK/after.txt"
 
@@ -168,14 +190,14 @@ case_extra_table() {
     service_and_settings "$DB"
     sql 'set role "QUORVEL"; create table xtr (cod integer); insert into xtr values (1)'
     snapshot >"$WORK/before.txt"
-    start_xvfb
+    start_display
     open_window
     tick_inicializa
     press "$WINDOW" Return
-    expect_dialog Information $'232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas' 30
+    expect_dialog Information $'232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas' "$RUN_WAIT"
     screenshot 2-count
     close_dialog Information
-    expect_exit 10
+    expect_exit
     snapshot >"$WORK/after.txt"
     diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
 }
@@ -183,9 +205,9 @@ case_extra_table() {
 case_unreachable() {
     DB=
     service_and_settings "e2e_missing_$$"
-    start_xvfb
+    start_display
     start_program
-    wait_dialog Error 15
+    wait_dialog Error "$SHOW_WAIT"
     read_dialog Error
     local reason=$DIALOG_TEXT
     [[ $reason == *"database \"e2e_missing_$$\" does not exist"* ]] ||
@@ -198,10 +220,10 @@ case_unreachable() {
     screenshot 2-waiting
     tick_zera
     press "$WINDOW" Return
-    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$reason!" 30
+    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$reason!" "$RUN_WAIT"
     screenshot 3-failure
     close_dialog Information
-    expect_exit 10
+    expect_exit
 }
 
 setup "$@"
