@@ -77,6 +77,7 @@ Tfrm_Mrv_Dlt::Tfrm_Mrv_Dlt(QWidget *parent)
 
 void Tfrm_Mrv_Dlt::CriaComponentes() {
     setWindowTitle(QStringLiteral("Atualiza a Base de Dados"));
+    setWindowIconText(QCoreApplication::applicationName()); // in a task bar or iconified
     setFixedSize(354, 212);
     setFont(Fonte(QStringLiteral("Arial"), 13, false));
     QPalette palette = this->palette();

@@ -8,9 +8,10 @@
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
-    // The settings are kept under the name; the desktop shows the display name.
+    // The program's title: the settings are kept under it and the desktop
+    // names the program after it (the window's class and its icon name). It
+    // is not the display name, which Qt would append to every caption.
     QApplication::setApplicationName(QStringLiteral("Morvadel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvadel"));
     try {
         Programa programa;
         return QApplication::exec();

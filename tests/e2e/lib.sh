@@ -229,17 +229,20 @@ dialog_up() {
 # What the window asks of a window manager, in _MOTIF_WM_HINTS: flags 0x3
 # (functions and decorations given), functions 0x4 (move only: no close, no
 # minimize, no maximize, no resize), decorations 0xa (border and title).
-# The name that a desktop shows is the title followed by the program's name.
+# The title bar shows the caption alone; the desktop names the program, and
+# the window where it shows it iconified or in a task bar, Morvadel.
 WINDOW_HINTS="_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x4, 0xa, 0x0, 0x0"
-WINDOW_NAME="_NET_WM_NAME(UTF8_STRING) = \"$MAIN_TITLE — Morvadel\""
+WINDOW_NAMES="_NET_WM_NAME(UTF8_STRING) = \"$MAIN_TITLE\"
+_NET_WM_ICON_NAME(UTF8_STRING) = \"Morvadel\"
+WM_CLASS(STRING) = \"morvadel\", \"Morvadel\""
 
 check_window_hints() {
-    local hints name
+    local hints names
     hints=$(timeout 10 xprop -id "$1" _MOTIF_WM_HINTS 2>&1)
     [ "$hints" = "$WINDOW_HINTS" ] ||
         fail "the window asks for other decorations: \"$hints\", expected \"$WINDOW_HINTS\""
-    name=$(timeout 10 xprop -id "$1" _NET_WM_NAME 2>&1)
-    [ "$name" = "$WINDOW_NAME" ] || fail "the desktop is given the name \"$name\", expected \"$WINDOW_NAME\""
+    names=$(timeout 10 xprop -id "$1" _NET_WM_NAME _NET_WM_ICON_NAME WM_CLASS 2>&1)
+    [ "$names" = "$WINDOW_NAMES" ] || fail "the desktop is given the names \"$names\", expected \"$WINDOW_NAMES\""
 }
 
 # main_window: the id of the program's window once it is shown, painted and
