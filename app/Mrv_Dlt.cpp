@@ -1,7 +1,6 @@
 #include "app/Mrv_Dlt.h"
 
 #include "data/Data_Module.h"
-#include "platform/Exception.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/BitButton.h"
 #include "platform/gui/Gauge.h"
@@ -57,22 +56,12 @@ QCheckBox *Caixa(QWidget *parent, const QString &text, QRect geometry) {
     return box;
 }
 
-// Runs a handler the way the event loop runs one: a failure that leaves it
-// goes to the default error report.
-template <typename F> void Protegido(F handler) {
-    try {
-        handler();
-    } catch (const Exception &e) {
-        Application::ShowException(e);
-    }
-}
-
 } // namespace
 
 Tfrm_Mrv_Dlt::Tfrm_Mrv_Dlt(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     CriaComponentes();
-    Protegido([this] { FormCreate(); });
+    Application::RunGuarded([this] { FormCreate(); });
 }
 
 void Tfrm_Mrv_Dlt::CriaComponentes() {
@@ -139,9 +128,9 @@ void Tfrm_Mrv_Dlt::CriaComponentes() {
     // The check boxes react to every change of state, also one the program makes.
     for (QCheckBox *box : {chckbx_Inicializa, chckbx_Zera_Movimentos})
         connect(box, &QCheckBox::stateChanged, this,
-                [this] { Protegido([this] { chckbx_InicializaClick(); }); });
+                [this] { Application::RunGuarded([this] { chckbx_InicializaClick(); }); });
     connect(btbtn_Executar, &QPushButton::clicked, this,
-            [this] { Protegido([this] { btbtn_ExecutarClick(); }); });
+            [this] { Application::RunGuarded([this] { btbtn_ExecutarClick(); }); });
 
     // The form sees every key before the control that has the focus.
     for (QWidget *child : findChildren<QWidget *>())

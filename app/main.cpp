@@ -1,7 +1,6 @@
 // The program: the start-up, then the event loop until the window has closed.
 
 #include "app/Inicio.h"
-#include "platform/Exception.h"
 #include "platform/gui/Application.h"
 
 #include <QApplication>
@@ -12,11 +11,10 @@ int main(int argc, char **argv) {
     // names the program after it (the window's class and its icon name). It
     // is not the display name, which Qt would append to every caption.
     QApplication::setApplicationName(QStringLiteral("Morvadel"));
-    try {
+    int status = 1;
+    Application::RunGuarded([&status] {
         Programa programa;
-        return QApplication::exec();
-    } catch (const Exception &e) {
-        Application::ShowException(e);
-        return 1;
-    }
+        status = QApplication::exec();
+    });
+    return status;
 }

@@ -40,4 +40,14 @@ void ShowException(const Exception &e) {
     MessageDlg({e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
 }
 
+bool RunGuarded(const std::function<void()> &handler) {
+    try {
+        handler();
+        return true;
+    } catch (const Exception &e) {
+        ShowException(e);
+        return false;
+    }
+}
+
 } // namespace Application

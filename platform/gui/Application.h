@@ -2,6 +2,7 @@
 // What the tool asks of the application object beyond Qt's own loop.
 
 #include <QString>
+#include <functional>
 
 class Exception;
 class QWidget;
@@ -22,5 +23,9 @@ void ClearTerminated(); // a new run in the same process (tests)
 
 // The default error report: an error box with the failure's text.
 void ShowException(const Exception &e);
+
+// Runs a handler as the event loop runs one: a failure that leaves it goes to
+// the default error report. False when it did.
+bool RunGuarded(const std::function<void()> &handler);
 
 } // namespace Application
