@@ -27,9 +27,10 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# build [TARGET...]: everything, or only the targets named.
 build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" -j "$(nproc)"
+    cmake --build "$BUILD" -j "$(nproc)" ${1:+--target "$@"}
 }
 
 # The server never runs as root: as root it runs as the postgres system user.
@@ -64,6 +65,17 @@ pg_stop_quietly() {
     [ -n "${PGDIR:-}" ] && [ -f "$PGDIR/data/postmaster.pid" ] &&
         as_server_user "$PGBIN/pg_ctl" -D "$PGDIR/data" -m fast -w -s stop >/dev/null 2>&1
     return 0
+}
+
+# write_site_files DIR HOST DBNAME PASSWORD: what a site gives the tool, as
+# the tool reads it: DIR/pg_service.conf (the service XE, that database on
+# the server at HOST) and the owner-only settings file under DIR/config.
+write_site_files() {
+    local dir=$1 host=$2 db=$3 password=$4
+    printf '[XE]\nhost=%s\ndbname=%s\n' "$host" "$db" >"$dir/pg_service.conf"
+    mkdir -p "$dir/config/Morvadel"
+    (umask 077 && printf '[Connection]\nDriverID=PG\nPassword=%s\n\n[Codificacao]\nChave=QUORVEL\n' \
+        "$password" >"$dir/config/Morvadel/Morvadel.conf")
 }
 
 admin_psql() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$PGHOST" -U postgres "$@"; }

@@ -5,6 +5,8 @@
 # failure says what it waited for and keeps the screen and the program's
 # output.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+
 MAIN_TITLE="Atualiza a Base de Dados"
 SEPARATOR="---------------------------"
 CRLF=$'\r\n'
@@ -139,11 +141,9 @@ fresh_database() {
 # service_and_settings DBNAME: the tool's service file (service XE) and its
 # owner-only settings file.
 service_and_settings() {
-    printf '[XE]\nhost=%s\ndbname=%s\n' "$MORVADEL_TEST_PGHOST" "$1" >"$PRIVATE/pg_service.conf"
-    mkdir -p "$PRIVATE/config/Morvadel" "$PRIVATE/runtime"
+    write_site_files "$PRIVATE" "$MORVADEL_TEST_PGHOST" "$1" "$MORVADEL_TEST_PASSWORD"
+    mkdir -p "$PRIVATE/runtime"
     chmod 700 "$PRIVATE/runtime"
-    (umask 077 && printf '[Connection]\nDriverID=PG\nPassword=%s\n\n[Codificacao]\nChave=QUORVEL\n' \
-        "$MORVADEL_TEST_PASSWORD" >"$PRIVATE/config/Morvadel/Morvadel.conf")
 }
 
 # Every table with its row count, then CFG's versions and the sequences:
