@@ -31,3 +31,11 @@ QStringList Janela::Textos() const {
         texts.append(r.text);
     return texts;
 }
+
+QStringList Janela::Contagens() {
+    QStringList contagens;
+    for (const QString &t : db.column("select tablename from pg_tables where schemaname = "
+                                      "current_user order by 1"))
+        contagens.append(t + "=" + QString::number(db.count(t)));
+    return contagens;
+}

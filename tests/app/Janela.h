@@ -24,7 +24,7 @@ class Janela : public ::testing::Test {
     void Executa(bool inicializa, bool zera);
 
     QStringList Textos() const; // the texts of every dialog shown so far
-    int Restantes(const char *table) { return db.count(table); }
+    QStringList Contagens();    // every table of the schema with its rows: "ACT=3"
 
     TestDatabase db;
     std::unique_ptr<DialogRecorder> dialogs = std::make_unique<DialogRecorder>();

@@ -260,14 +260,7 @@ TEST_F(Janela, failedConnectionAtStartAndAtTheRun_endsWithTheDatabaseText) {
 TEST_F(Janela, badKeyAtStartUp_isReportedOnceAndTheRunDeletesNothing) {
     Fecha();
     db.writeSettings("PG", TestDatabase::password(), "QUOR1"); // not the length of the good one
-    const auto conta = [&] {
-        QStringList c;
-        for (const QString &t : db.column("select tablename from pg_tables where schemaname = "
-                                          "current_user order by 1"))
-            c.append(t + "=" + QString::number(db.count(t)));
-        return c;
-    };
-    const QStringList antes = conta();
+    const QStringList antes = Contagens();
     Abre();
     const QString motivo = QString("[Codificacao] Chave in the settings file %1 must be exactly "
                                    "seven letters (A to Z, a to z)")
@@ -281,5 +274,5 @@ TEST_F(Janela, badKeyAtStartUp_isReportedOnceAndTheRunDeletesNothing) {
                                                  motivo + "!"}));
     EXPECT_TRUE(form->TemErro());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(Contagens(), antes);
 }

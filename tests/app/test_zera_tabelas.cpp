@@ -78,19 +78,12 @@ class ContagemErrada : public Janela, public ::testing::WithParamInterface<Conta
 
 TEST_P(ContagemErrada, showsTheCountsAndDeletesNothing) {
     db.exec(GetParam().preparo);
-    const auto conta = [&] {
-        QStringList c;
-        for (const QString &t : db.column("select tablename from pg_tables where schemaname = "
-                                          "current_user order by 1"))
-            c.append(t + "=" + QString::number(db.count(t)));
-        return c;
-    };
-    const QStringList antes = conta();
+    const QStringList antes = Contagens();
     Executa(false, true);
     EXPECT_EQ(Textos(), QStringList{GetParam().mensagem});
     EXPECT_TRUE(form->TemErro());
     EXPECT_EQ(form->gg->Progress(), 0);
-    EXPECT_EQ(conta(), antes);
+    EXPECT_EQ(Contagens(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
