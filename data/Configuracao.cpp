@@ -33,10 +33,11 @@ QByteArray Conteudo(const QString &path) {
     if (!file.exists())
         throw Exception(QStringLiteral("The settings file %1 does not exist; it must set %2")
                             .arg(path, Nome(kChave)));
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
-        throw Exception(QStringLiteral("The settings file %1 cannot be read: %2")
-                            .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                               : file.errorString()));
+    const QString cannotBeRead = QStringLiteral("The settings file %1 cannot be read: %2");
+    if (QFileInfo(path).isDir())
+        throw Exception(cannotBeRead.arg(path, QStringLiteral("it is a folder")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(cannotBeRead.arg(path, file.errorString()));
     return file.readAll();
 }
 

@@ -40,13 +40,11 @@ void ShowException(const Exception &e) {
     MessageDlg({e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
 }
 
-bool RunGuarded(const std::function<void()> &handler) {
+void RunGuarded(const std::function<void()> &handler) {
     try {
         handler();
-        return true;
     } catch (const Exception &e) {
         ShowException(e);
-        return false;
     }
 }
 

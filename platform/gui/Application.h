@@ -25,7 +25,7 @@ void ClearTerminated(); // a new run in the same process (tests)
 void ShowException(const Exception &e);
 
 // Runs a handler as the event loop runs one: a failure that leaves it goes to
-// the default error report. False when it did.
-bool RunGuarded(const std::function<void()> &handler);
+// the default error report.
+void RunGuarded(const std::function<void()> &handler);
 
 } // namespace Application

@@ -47,9 +47,8 @@ QSqlDatabase OwnerSession(const QString &connection, const QString &database) {
     return db;
 }
 
-} // namespace
-
-void TestDatabase::admin(const QString &sql) {
+// One statement as the administrator, on the server's maintenance database.
+void Admin(const QString &sql) {
     const QString name = QStringLiteral("admin-") + UniqueName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -63,8 +62,6 @@ void TestDatabase::admin(const QString &sql) {
     QSqlDatabase::removeDatabase(name);
 }
 
-namespace {
-
 // A copy fails while another session is on the template, and a session that
 // has just ended can stay a while on a busy server: that is tried again.
 void CopyTemplate(const QString &name) {
@@ -73,7 +70,7 @@ void CopyTemplate(const QString &name) {
     const QDeadlineTimer deadline(60'000);
     for (;;) {
         try {
-            TestDatabase::admin(sql);
+            Admin(sql);
             return;
         } catch (const std::runtime_error &e) {
             if (!strstr(e.what(), "is being accessed by other users") || deadline.hasExpired())
@@ -84,6 +81,10 @@ void CopyTemplate(const QString &name) {
 }
 
 } // namespace
+
+void TestDatabase::admin(const QString &sql) {
+    Admin(sql);
+}
 
 TestDatabase::TestDatabase() : name_(UniqueName()), connection_(QStringLiteral("owner-") + name_) {
     CopyTemplate(name_);
@@ -99,7 +100,7 @@ TestDatabase::~TestDatabase() {
         QSqlDatabase::removeDatabase(connection_);
     }
     try {
-        admin(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
+        Admin(QStringLiteral("drop database if exists %1 with (force)").arg(name_));
     } catch (const std::exception &) {
         // A copy left behind goes with the server's data folder.
     }
