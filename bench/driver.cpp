@@ -7,8 +7,8 @@
 //   morvadel_bench run-unpainted  the same with the window's painting switched
 //                           off: what the repaints cost
 //   morvadel_bench costs N  unit costs of the client side: repaint, event
-//                           pumping, a statement through the query layer and
-//                           through Qt SQL alone, the dialect's translation
+//                           pumping, a statement through the query layer, the
+//                           dialect's translation
 
 #include "app/Inicio.h"
 #include "data/Data_Module.h"
@@ -24,8 +24,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -222,18 +220,6 @@ int Costs(int n) {
               q.SQL.Add(insert.arg(i));
               q.ExecSQL();
           }));
-    QSqlDatabase db = dm->FDConnection.Database();
-    Print("qt_sql_exec_us", perCallUs([&](int i) {
-              QSqlQuery raw(db);
-              if (!raw.exec(insert.arg(i)))
-                  Fail(raw.lastError().text());
-          }));
-    QSqlQuery reused(db);
-    Print("qt_sql_reused_exec_us", perCallUs([&](int i) {
-              if (!reused.exec(insert.arg(i)))
-                  Fail(reused.lastError().text());
-          }));
-
     q.SQL.Clear();
     q.SQL.Add(QStringLiteral(
         "insert into BENCH_NOOP ( FIL_COD, COD, NME) values (:FIL_COD, :COD, :NME)"));

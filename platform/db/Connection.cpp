@@ -2,10 +2,13 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/PgDialect.h"
-#include "platform/db/Query.h"
+#include "platform/db/PgSession.h"
 
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <atomic>
 
 namespace {
@@ -23,6 +26,45 @@ QString LibpqValue(QString value) {
 }
 
 constexpr char kConnectTimeoutSeconds[] = "10";
+
+// The libpq connection under Qt's driver (Qt names its type after the
+// struct behind libpq's typedef).
+pg_conn *LibpqConnection(const QSqlDatabase &db) {
+    const QVariant handle = db.driver()->handle();
+    const char *type = handle.typeName();
+    if (!type || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
+        throw EDatabaseError(QStringLiteral("Qt's PostgreSQL driver gives no libpq connection"));
+    return *static_cast<pg_conn *const *>(handle.constData());
+}
+
+// A statement through Qt's own driver, its parameters bound by name.
+Rows RunThroughQt(const QSqlDatabase &db, const Statement &statement) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ran;
+    if (statement.markers.names.isEmpty()) {
+        ran = q.exec(statement.text);
+    } else {
+        ran = q.prepare(statement.text);
+        for (qsizetype i = 0; ran && i < statement.values.size(); ++i)
+            q.bindValue(QLatin1Char(':') + statement.markers.names[i], statement.values[i]);
+        ran = ran && q.exec();
+    }
+    if (!ran)
+        throw DatabaseError(q.lastError());
+    Rows rows;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        rows.columns.append(record.fieldName(i));
+    while (q.next()) {
+        std::vector<QVariant> &row = rows.values.emplace_back();
+        for (int i = 0; i < record.count(); ++i)
+            row.push_back(q.value(i));
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError(q.lastError());
+    return rows;
+}
 
 } // namespace
 
@@ -57,24 +99,43 @@ void TFDConnection::Open() {
 }
 
 void TFDConnection::Close() {
-    for (TFDQuery *query : queries_)
-        query->ReleaseStatement();
+    pg_.reset();
     if (QSqlDatabase::contains(name_))
         QSqlDatabase::database(name_, false).close();
 }
 
-QSqlDatabase TFDConnection::Database() {
+void TFDConnection::StartTransaction() {
     Open();
-    return QSqlDatabase::database(name_, false);
+    if (pg_)
+        pg_->StartTransaction();
+    else if (!QSqlDatabase::database(name_, false).transaction())
+        throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
 }
 
-QString TFDConnection::Translate(const QString &sql) const {
-    return driver_ == QLatin1String("PG") ? PgDialect::Translate(sql) : sql;
+void TFDConnection::Commit() {
+    if (pg_)
+        pg_->Commit();
+    else if (!QSqlDatabase::database(name_, false).commit())
+        throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
+}
+
+void TFDConnection::Rollback() noexcept {
+    if (pg_)
+        pg_->Rollback();
+    else if (QSqlDatabase::contains(name_))
+        QSqlDatabase::database(name_, false).rollback();
 }
 
 QString TFDConnection::DateText(const QDate &date) const {
     return driver_ == QLatin1String("PG") ? PgDialect::DateText(date, QLocale())
                                           : QLocale().toString(date, QLocale::ShortFormat);
+}
+
+Rows TFDConnection::Execute(const Statement &statement) {
+    Open();
+    if (!pg_)
+        return RunThroughQt(QSqlDatabase::database(name_, false), statement);
+    return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values);
 }
 
 void TFDConnection::OpenOracle() {
@@ -108,16 +169,15 @@ void TFDConnection::OpenPostgres() {
     if (!db.open())
         Fail(DatabaseError(db.lastError()));
 
-    QSqlQuery setup(db);
-    if (!setup.exec(PgDialect::kPinSchema))
-        Fail(DatabaseError(setup.lastError()));
-    if (!setup.next())
-        Fail(EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool works "
-                                           "only on the schema named after its user")
-                                .arg(db.userName())));
-    for (const QString &setting : PgDialect::SessionSettings(QLocale()))
-        if (!setup.exec(setting))
-            Fail(DatabaseError(setup.lastError()));
+    try {
+        pg_ = std::make_unique<PgSession>(LibpqConnection(db), PgDialect::Pin(QLocale()).toUtf8());
+        if (pg_->Run(PgDialect::kSchemaOfTheUser).values.empty())
+            throw EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool "
+                                                "works only on the schema named after its user")
+                                     .arg(db.userName()));
+    } catch (const EDatabaseError &error) {
+        Fail(error);
+    }
 }
 
 void TFDConnection::Fail(const EDatabaseError &error) {

@@ -1,26 +1,27 @@
 #pragma once
 // The one database connection: a parameter list of name=value lines, opened
 // on demand and never with a login dialog, every statement committed as soon
-// as it has run.
+// as it has run unless a transaction holds it.
 //
 // DriverID=Ora: Qt's Oracle driver, Database the net service name.
 // DriverID=PG:  Qt's PostgreSQL driver, Database a libpq service name; the
-//               dialect stands in for the Oracle catalogue views. The session
-//               sees only the schema named after the user, and no wait on the
-//               server is without end: connecting gives up after 10 s (unless
-//               the service file says otherwise), waiting for another
-//               session's lock after 30 s.
+//               dialect stands in for the Oracle catalogue views. Every
+//               statement runs as the user that logged in, on the schema
+//               named after that user alone, also through a pooler, and no
+//               wait on the server is without end: connecting gives up after
+//               10 s (unless the service file says otherwise), waiting for
+//               another session's lock after 30 s.
 
 #include "platform/Exception.h"
 #include "platform/TStrings.h"
+#include "platform/db/Statement.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
 #include <functional>
-#include <vector>
+#include <memory>
 
-class TFDQuery;
+class PgSession;
 
 class TFDConnection {
   public:
@@ -39,17 +40,19 @@ class TFDConnection {
     void Open();
     void Close();
 
+    // The statements in between commit together or not at all. A Rollback
+    // that cannot reach the server leaves it to the server, which rolls back
+    // the transaction of a session that has gone.
+    void StartTransaction();
+    void Commit();
+    void Rollback() noexcept;
+
     // A day as text that the session reads as that day, in the workstation's
     // short date format wherever the driver reads that format.
     QString DateText(const QDate &date) const;
 
-    // For the queries: the open database (connecting first when closed) and
-    // the statement as the driver must receive it. A query's prepared
-    // statement goes when the connection closes.
-    QSqlDatabase Database();
-    QString Translate(const QString &sql) const;
-    void Attach(TFDQuery *query) { queries_.push_back(query); }
-    void Detach(TFDQuery *query) { std::erase(queries_, query); }
+    // For the queries: runs a statement, connecting first when closed.
+    Rows Execute(const Statement &statement);
 
   private:
     void OpenOracle();
@@ -58,5 +61,5 @@ class TFDConnection {
 
     const QString name_;
     QString driver_;
-    std::vector<TFDQuery *> queries_;
+    std::unique_ptr<PgSession> pg_; // while connected with DriverID=PG
 };

@@ -15,13 +15,13 @@ const QString kPresentedName =
 const QString kTables =
     QStringLiteral("select \"TNAME\" from (select %1 as \"TNAME\""
                    " from pg_class c join pg_namespace n on n.oid = c.relnamespace"
-                   " where n.nspname = current_user and c.relkind in ('r', 'p')) t"
+                   " where n.nspname = session_user and c.relkind in ('r', 'p')) t"
                    " order by \"TNAME\" collate \"C\"")
         .arg(kPresentedName);
 
 const QString kSequences = QStringLiteral("select %1 as \"SEQUENCE_NAME\" from pg_class c join "
                                           "pg_namespace n on n.oid = c.relnamespace"
-                                          " where n.nspname = current_user and c.relkind = 'S'")
+                                          " where n.nspname = session_user and c.relkind = 'S'")
                                .arg(kPresentedName);
 
 bool Reads(const QString &simplified, const char *statement) {
@@ -29,17 +29,16 @@ bool Reads(const QString &simplified, const char *statement) {
 }
 
 // The order of day, month and year in the locale's short date format.
-QString DateStyle(const QLocale &locale) {
+QString DateOrder(const QLocale &locale) {
     const QString format = locale.dateFormat(QLocale::ShortFormat);
     const qsizetype d = format.indexOf(QLatin1Char('d'));
     const qsizetype m = format.indexOf(QLatin1Char('M'));
     const qsizetype y = format.indexOf(QLatin1Char('y'));
-    QString order = QStringLiteral("MDY");
     if (y >= 0 && y < d && y < m)
-        order = QStringLiteral("YMD");
-    else if (d >= 0 && d < m)
-        order = QStringLiteral("DMY");
-    return QStringLiteral("set DateStyle = 'ISO, %1'").arg(order);
+        return QStringLiteral("YMD");
+    if (d >= 0 && d < m)
+        return QStringLiteral("DMY");
+    return QStringLiteral("MDY");
 }
 
 } // namespace
@@ -62,16 +61,21 @@ QString Translate(const QString &sql) {
     return sql;
 }
 
-// pg_catalog, not named, is searched first and created in never.
-const QString kPinSchema =
-    QStringLiteral("select pg_catalog.set_config('search_path', pg_catalog.quote_ident(nspname), "
-                   "false) from pg_catalog.pg_namespace where nspname = current_user");
-
-QStringList SessionSettings(const QLocale &locale) {
-    return {DateStyle(locale), QStringLiteral("set lock_timeout = '30s'"),
-            QStringLiteral("set statement_timeout = 0"),
-            QStringLiteral("set client_connection_check_interval = '1s'")};
+// pg_catalog, not named, is searched first and created in never. Each value
+// holds to the end of the transaction.
+QString Pin(const QLocale &locale) {
+    return QStringLiteral(
+               "select pg_catalog.set_config('role', 'none', true),"
+               " pg_catalog.set_config('search_path', pg_catalog.quote_ident(session_user), true),"
+               " pg_catalog.set_config('DateStyle', 'ISO, %1', true),"
+               " pg_catalog.set_config('lock_timeout', '30s', true),"
+               " pg_catalog.set_config('statement_timeout', '0', true),"
+               " pg_catalog.set_config('client_connection_check_interval', '1s', true)")
+        .arg(DateOrder(locale));
 }
+
+const QString kSchemaOfTheUser =
+    QStringLiteral("select 1 from pg_catalog.pg_namespace where nspname = session_user");
 
 QString DateText(const QDate &date, const QLocale &locale) {
     static const QRegularExpression numeric(

@@ -6,23 +6,22 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 
 namespace PgDialect {
 
 QString Translate(const QString &sql);
 
-// Pins the session to the schema named after the user, whatever search path
-// the role, the database, the service file or the environment set, so that
-// the lists and every statement see that schema alone. No row when the
-// schema does not exist.
-extern const QString kPinSchema;
+// What every statement runs behind, in its own transaction: the user it
+// logged in as (a role that the environment, the service file or the
+// database set does not hold), the schema named after that user alone,
+// whatever search path they set, dates in the locale's short format read as
+// the day that they name, a bounded wait for another session's lock, no
+// limit on a statement that is working, and a statement ended by the server
+// once its client has gone.
+QString Pin(const QLocale &locale);
 
-// The rest of the session as the tool needs it: dates in the locale's short
-// format read as the day that they name, a bounded wait for another
-// session's lock, no limit on a statement that is working, and a statement
-// ended by the server once its client has gone.
-QStringList SessionSettings(const QLocale &locale);
+// A row when the database holds the schema named after the user.
+extern const QString kSchemaOfTheUser;
 
 // A day as text that the session reads as that day: the locale's short
 // format where it is all digits, else ISO 8601, which every date order reads.

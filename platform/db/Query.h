@@ -1,16 +1,14 @@
 #pragma once
 // A query on the connection: SQL text of lines, opened (every row fetched at
-// once) or executed. A text with :NAME markers is prepared once and reused
-// while the text stays the same.
+// once) or executed. A text with :NAME markers takes its values by name; the
+// values stay set while the text stays the same.
 
 #include "platform/TStrings.h"
+#include "platform/db/Statement.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <map>
-#include <optional>
-#include <vector>
 
 class TFDConnection;
 
@@ -35,38 +33,32 @@ class TFDParam {
 
 class TFDQuery {
   public:
-    explicit TFDQuery(TFDConnection &connection);
-    ~TFDQuery();
-    TFDQuery(const TFDQuery &) = delete;
-    TFDQuery &operator=(const TFDQuery &) = delete;
+    explicit TFDQuery(TFDConnection &connection) : connection_(connection) {}
 
     TStrings SQL;
 
     void Open();
     void ExecSQL();
 
-    int RecordCount() const { return int(rows_.size()); }
-    bool Eof() const { return current_ >= rows_.size(); }
+    int RecordCount() const { return int(rows_.values.size()); }
+    bool Eof() const { return current_ >= rows_.values.size(); }
     void Next();
     TFDField FieldByName(const QString &name) const;
 
     TFDParam &ParamByName(const QString &name);
 
-    void ReleaseStatement() { prepared_.reset(); }
-
   private:
+    // The statement of the current text, with the values of its parameters.
+    Statement Current();
     void SyncParams(const QString &text);
-    void Prepare(const QString &text);
 
     TFDConnection &connection_;
 
-    QStringList columns_;
-    std::vector<std::vector<QVariant>> rows_;
+    Rows rows_;
     size_t current_ = 0;
 
-    // The prepared statement and the text it belongs to.
-    std::optional<QSqlQuery> prepared_;
-    QString preparedText_;
+    // The text whose markers the parameters belong to.
+    QString paramText_;
+    ParamMarkers markers_;
     std::map<QString, TFDParam> params_;
-    QStringList paramOrder_;
 };

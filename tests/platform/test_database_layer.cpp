@@ -2,12 +2,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "tests/common/MisbehavingServer.h"
+#include "tests/common/Pooler.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -88,7 +90,9 @@ TEST_F(DatabaseLayer, linesMakeOneStatementWithLineBreaks) {
     EXPECT_EQ(db.value("select NME from TUR where COD = 7"), "Diurno");
 }
 
-TEST_F(DatabaseLayer, parametersAreBoundByNameAndPreparedOnce) {
+// The values travel with each execution: no prepared statement stays on the
+// server session, which a pooler may hand to another client.
+TEST_F(DatabaseLayer, parametersAreBoundByName_withNoPreparedStatementLeft) {
     query.SQL.Clear();
     query.SQL.Add("insert into TUR (FIL_COD, COD, NME, STA) values (:FIL_COD, :COD, :NME, :STA)");
     for (int cod = 100; cod < 1100; ++cod) {
@@ -103,7 +107,7 @@ TEST_F(DatabaseLayer, parametersAreBoundByNameAndPreparedOnce) {
 
     TFDQuery other(connection);
     EXPECT_EQ(ReadAll(other, "select count(*) as N from pg_prepared_statements", "N"),
-              QStringList{"1"});
+              QStringList{"0"});
 }
 
 TEST_F(DatabaseLayer, unknownParameter_raisesNamingIt) {
@@ -220,29 +224,44 @@ TEST_F(DatabaseLayer, statementLimitOfTheRole_doesNotCutALongStatement) {
 }
 
 // The statement of a client that has gone is ended by the server, so a
-// delete that waited for a lock does not run once the lock goes.
+// delete that waited for a lock does not run once the lock goes, and what
+// the client did before it in the same transaction is rolled back: a
+// sequence dropped there is still there, with its value.
 TEST_F(DatabaseLayer, killedClient_leavesNoStatementBehind) {
-    auto lock = std::make_unique<TableLock>(db, "NTA_FIS");
-    QProcess client;
-    client.start(MORVADEL_RUN_STATEMENT, {TestDatabase::password(), "delete from NTA_FIS"});
-    ASSERT_TRUE(client.waitForStarted());
+    db.exec("select setval('seq_etq', 40)");
+    const struct {
+        const char *name;
+        QStringList statements;
+    } cases[] = {
+        {"alone", {"delete from NTA_FIS"}},
+        {"after a drop in its transaction", {"drop sequence SEQ_ETQ", "delete from NTA_FIS"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto lock = std::make_unique<TableLock>(db, "NTA_FIS");
+        QProcess client;
+        client.start(MORVADEL_RUN_STATEMENT, QStringList{TestDatabase::password()} + c.statements);
+        ASSERT_TRUE(client.waitForStarted());
 
-    const QString waiting = QString("select pid from pg_stat_activity where datname = '%1' and "
-                                    "wait_event_type = 'Lock' and query = 'delete from NTA_FIS'")
-                                .arg(db.name());
-    QString pid;
-    for (int i = 0; i < 300 && pid.isEmpty(); ++i, QThread::msleep(100))
-        pid = db.value(waiting);
-    ASSERT_FALSE(pid.isEmpty()) << "the client's delete never waited for the lock";
+        const QString waiting =
+            QString("select pid from pg_stat_activity where datname = '%1' and "
+                    "wait_event_type = 'Lock' and query = 'delete from NTA_FIS'")
+                .arg(db.name());
+        QString pid;
+        for (int i = 0; i < 300 && pid.isEmpty(); ++i, QThread::msleep(100))
+            pid = db.value(waiting);
+        ASSERT_FALSE(pid.isEmpty()) << "the client's delete never waited for the lock";
 
-    client.kill();
-    client.waitForFinished();
-    const QString alive = "select count(*) from pg_stat_activity where pid = " + pid;
-    for (int i = 0; i < 150 && db.value(alive) != "0"; ++i)
-        QThread::msleep(100);
-    EXPECT_EQ(db.value(alive), "0") << "the server kept the session of a killed client";
-    lock.reset();
-    EXPECT_EQ(db.count("NTA_FIS"), 3);
+        client.kill();
+        client.waitForFinished();
+        const QString alive = "select count(*) from pg_stat_activity where pid = " + pid;
+        for (int i = 0; i < 150 && db.value(alive) != "0"; ++i)
+            QThread::msleep(100);
+        EXPECT_EQ(db.value(alive), "0") << "the server kept the session of a killed client";
+        lock.reset();
+        EXPECT_EQ(db.count("NTA_FIS"), 3);
+        EXPECT_EQ(db.value("select last_value from seq_etq"), "40");
+    }
 }
 
 // A server that accepts and never answers: connecting gives up, by default
@@ -271,4 +290,81 @@ TEST_F(DatabaseLayer, connectionLostDuringAStatement_givesTheTextWithNothingAdde
               "server closed the connection unexpectedly\n"
               "\tThis probably means the server terminated abnormally\n"
               "\tbefore or while processing the request.");
+}
+
+// --- Transactions --------------------------------------------------------------
+
+// A sequence dropped and created again in one transaction: committed, it
+// starts anew; when the create fails, the rollback keeps it with its value.
+TEST_F(DatabaseLayer, transaction_commitsTogetherOrLeavesAllAsItWas) {
+    db.exec("select setval('seq_etq', 40)");
+    const struct {
+        const char *name;
+        const char *create;
+        const char *left; // last_value and is_called afterwards
+    } cases[] = {
+        {"both run", "create sequence SEQ_ETQ increment by 1 start with 1 nocache order",
+         "1 false"},
+        {"the create fails", "create sequence SEQ_ETQ increment by 0", "40 true"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        connection.StartTransaction();
+        try {
+            Exec(query, "drop sequence SEQ_ETQ");
+            Exec(query, c.create);
+            connection.Commit();
+        } catch (const EDatabaseError &) {
+            connection.Rollback();
+        }
+        EXPECT_EQ(db.value("select last_value || ' ' || is_called from seq_etq"), c.left);
+        db.exec("select setval('seq_etq', 40)");
+    }
+    // The session goes on after a rollback.
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// --- Through a pooler ----------------------------------------------------------
+
+// pgbouncer hands each transaction to another server session, where the
+// role's own search path and the settings that other clients left hold:
+// every statement still runs as QUORVEL on its schema with its bounds, and
+// parameters need no prepared statement.
+TEST_F(DatabaseLayer, throughATransactionPooler_everyStatementRunsPinned) {
+    db.exec("create table public.fil as table \"QUORVEL\".fil");
+    TestDatabase::admin(
+        QString("alter role \"QUORVEL\" in database %1 set search_path = public").arg(db.name()));
+    TestDatabase::admin(
+        QString("alter role \"QUORVEL\" in database %1 set lock_timeout = 0").arg(db.name()));
+    Pooler pooler(3);
+    BusyClients busy(pooler, db.name(), 2);
+    db.writeService(db.name(), pooler.folder(), {QString("port=%1").arg(Pooler::port())});
+
+    QSet<QString> sessions;
+    for (int i = 0; i < 60; ++i) {
+        const QStringList seen = ReadAll(query,
+                                         "select current_user || ' ' || "
+                                         "current_setting('search_path') || ' ' || "
+                                         "current_setting('lock_timeout') || ' ' || "
+                                         "pg_backend_pid() as S",
+                                         "S");
+        ASSERT_EQ(seen.size(), 1);
+        ASSERT_EQ(seen[0].section(' ', 0, 2), "QUORVEL \"QUORVEL\" 30s") << "statement " << i;
+        sessions.insert(seen[0].section(' ', 3));
+        Exec(query, "delete from FIL where COD = 3");
+    }
+    EXPECT_GT(sessions.size(), 1) << "the pooler never handed over another server session";
+    EXPECT_EQ(db.count("public.fil"), 3);
+    EXPECT_EQ(db.count("\"QUORVEL\".fil"), 2);
+
+    query.SQL.Clear();
+    query.SQL.Add("insert into TUR (FIL_COD, COD, NME, STA) values (:FIL_COD, :COD, :NME, :STA)");
+    for (int cod = 100; cod < 120; ++cod) {
+        query.ParamByName("FIL_COD").SetAsInteger(1);
+        query.ParamByName("COD").SetAsInteger(cod);
+        query.ParamByName("NME").SetAsString("Turno");
+        query.ParamByName("STA").SetAsString("Ativo");
+        query.ExecSQL();
+    }
+    EXPECT_EQ(db.value("select count(*) from \"QUORVEL\".TUR where COD between 100 and 119"), "20");
 }

@@ -1,0 +1,140 @@
+#include "tests/common/Pooler.h"
+
+#include "tests/common/TestDatabase.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <csignal>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// pgbouncer will not run as root: there it runs as the server's own user.
+bool AsRoot() {
+    return geteuid() == 0;
+}
+
+void GiveToServerUser(const QString &path) {
+    const passwd *postgres = getpwnam("postgres");
+    if (!postgres || chown(path.toLocal8Bit().constData(), postgres->pw_uid, postgres->pw_gid) != 0)
+        throw std::runtime_error("cannot give " + path.toStdString() + " to the user postgres");
+}
+
+void Write(const QString &path, const QByteArray &content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (AsRoot())
+        GiveToServerUser(path);
+}
+
+QString Log(const QString &folder) {
+    QFile log(folder + QStringLiteral("/pgbouncer.log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+bool Running(qint64 pid) {
+    return kill(pid_t(pid), 0) == 0;
+}
+
+} // namespace
+
+Pooler::Pooler(int poolSize) {
+    const QString folder = dir_.path();
+    if (AsRoot())
+        GiveToServerUser(folder);
+    // Round robin: consecutive transactions of one client go to different
+    // server sessions even when no other client is busy.
+    Write(folder + QStringLiteral("/pgbouncer.ini"),
+          QStringLiteral("[databases]\n* = host=%1\n\n[pgbouncer]\nunix_socket_dir = %2\n"
+                         "listen_port = %3\npool_mode = transaction\ndefault_pool_size = %4\n"
+                         "min_pool_size = %4\nserver_round_robin = 1\nauth_type = scram-sha-256\n"
+                         "auth_file = %2/userlist.txt\nlogfile = %2/pgbouncer.log\n"
+                         "pidfile = %2/pgbouncer.pid\n")
+              .arg(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), folder)
+              .arg(port())
+              .arg(poolSize)
+              .toUtf8());
+    Write(folder + QStringLiteral("/userlist.txt"),
+          QStringLiteral("\"QUORVEL\" \"%1\"\n").arg(TestDatabase::password()).toUtf8());
+
+    QStringList command{QStringLiteral("pgbouncer"), QStringLiteral("-d"),
+                        folder + QStringLiteral("/pgbouncer.ini")};
+    if (AsRoot())
+        command =
+            QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")} +
+            command;
+    const int status =
+        QProcess::execute(AsRoot() ? QStringLiteral("runuser") : command.takeFirst(), command);
+    const QString socket = folder + QStringLiteral("/.s.PGSQL.%1").arg(port());
+    const QDeadlineTimer deadline(30'000);
+    while (status == 0 && !QFile::exists(socket) && !deadline.hasExpired())
+        QThread::msleep(50);
+    QFile pidFile(folder + QStringLiteral("/pgbouncer.pid"));
+    if (pidFile.open(QIODevice::ReadOnly))
+        pid_ = pidFile.readAll().trimmed().toLongLong();
+    if (status != 0 || !QFile::exists(socket) || pid_ <= 0)
+        throw std::runtime_error("pgbouncer did not start (is it installed?): " +
+                                 Log(folder).toStdString());
+}
+
+Pooler::~Pooler() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_t(pid_), SIGTERM);
+    const QDeadlineTimer deadline(10'000);
+    while (Running(pid_) && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (Running(pid_))
+        kill(pid_t(pid_), SIGKILL);
+}
+
+BusyClients::BusyClients(const Pooler &pooler, const QString &database, int clients) {
+    std::atomic<int> connected{0};
+    std::atomic<bool> failed{false};
+    for (int i = 0; i < clients; ++i) {
+        threads_.emplace_back([&, i, folder = pooler.folder()] {
+            const QString name = QStringLiteral("busy-%1-%2").arg(database).arg(i);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                db.setHostName(folder);
+                db.setPort(Pooler::port());
+                db.setDatabaseName(database);
+                db.setUserName(QStringLiteral("QUORVEL"));
+                db.setPassword(TestDatabase::password());
+                if (!db.open())
+                    failed = true;
+                ++connected;
+                QSqlQuery q(db);
+                while (db.isOpen() && !stop_)
+                    q.exec(QStringLiteral("select pg_sleep(0.002)"));
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    const QDeadlineTimer deadline(30'000);
+    while (connected < clients && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (connected < clients || failed) {
+        stop_ = true;
+        for (std::thread &t : threads_)
+            t.join();
+        throw std::runtime_error("the busy clients could not connect through pgbouncer");
+    }
+}
+
+BusyClients::~BusyClients() {
+    stop_ = true;
+    for (std::thread &t : threads_)
+        t.join();
+}
