@@ -177,18 +177,30 @@ void Usuarios(Estado &e, const QString &coluna) {
                                   Aspas(QStringLiteral("CELVORO")))});
 }
 
+void ListaSequencias() {
+    Abre(dm->fdqry_Temp, {QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES")});
+}
+
+// Bare, as the catalogue presents it: that reaches this one sequence.
+QString SequenciaDaLista() {
+    return dm->fdqry_Temp.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString();
+}
+
+void RecriaSequencia(const QString &nome) {
+    Executa(Atualiza(), {QStringLiteral("drop sequence ") + nome});
+    Executa(
+        Atualiza(),
+        {QStringLiteral("create sequence %1 increment by 1 start with 1 nocache order").arg(nome)});
+}
+
+// Each sequence is dropped and created in one transaction, so that a failure
+// or a kill between the two leaves it as it was, with its value.
 void Sequencias(Estado &e) {
-    TFDQuery &lista = dm->fdqry_Temp;
-    Abre(lista, {QStringLiteral("select SEQUENCE_NAME from USER_SEQUENCES")});
-    while (!lista.Eof()) {
-        // Bare, as the catalogue presents it: that reaches this one sequence.
-        const QString nome = lista.FieldByName(QStringLiteral("SEQUENCE_NAME")).AsString();
+    ListaSequencias();
+    for (TFDQuery &lista = dm->fdqry_Temp; !lista.Eof(); lista.Next()) {
+        const QString nome = SequenciaDaLista();
         e.lbl_Tabela->setText(nome);
-        Executa(Atualiza(), {QStringLiteral("drop sequence ") + nome});
-        Executa(Atualiza(),
-                {QStringLiteral("create sequence %1 increment by 1 start with 1 nocache order")
-                     .arg(nome)});
-        lista.Next();
+        NumaTransacao(dm->FDConnection, [&nome] { RecriaSequencia(nome); });
     }
 }
 
@@ -227,6 +239,27 @@ void ExecutaPasso(Estado &e, int numero) {
 }
 
 } // namespace
+
+// The server judges whether this user may drop and create each sequence (it
+// owns it, it may create in the schema, nothing depends on it) in a
+// transaction that is rolled back: a run that could not recreate one is
+// refused before it deletes anything.
+void Tfrm_Mrv_Dlt::VerificaSequencias() {
+    ListaSequencias();
+    QString nome;
+    try {
+        Experimenta(dm->FDConnection, [&nome] {
+            for (TFDQuery &lista = dm->fdqry_Temp; !lista.Eof(); lista.Next()) {
+                nome = SequenciaDaLista();
+                RecriaSequencia(nome);
+            }
+        });
+    } catch (const EDatabaseError &falha) {
+        throw EDatabaseError(QStringLiteral("The sequence %1 cannot be dropped and created again "
+                                            "by this user, so nothing was deleted: %2")
+                                 .arg(nome, falha.Message()));
+    }
+}
 
 void Tfrm_Mrv_Dlt::Inicializa_Basico() {
     Estado e{lbl_Tabela, {}, 0};

@@ -41,6 +41,7 @@ class Tfrm_Mrv_Dlt : public QWidget {
     void CriaComponentes();
     void Zera_Tabelas();
     void Inicializa_Basico();
+    void VerificaSequencias(); // before the emptying of a run that recreates them
     bool DeveZerar(int categoria) const;
 
     bool Erro = false;

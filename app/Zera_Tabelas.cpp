@@ -42,6 +42,9 @@ void Tfrm_Mrv_Dlt::Zera_Tabelas() {
                                    .arg(basedata::Total_Tabelas));
             return;
         }
+        // The initialization will recreate every sequence.
+        if (chckbx_Inicializa->isChecked())
+            VerificaSequencias();
 
         while (!tabelas.Eof()) {
             const QString nome = tabelas.FieldByName(QStringLiteral("TNAME")).AsString();

@@ -5,6 +5,7 @@
 #include "support/Funcoes.h"
 
 #include <QTest>
+#include <stdexcept>
 
 void Janela::Abre() {
     Application::ClearTerminated();
@@ -35,7 +36,75 @@ QStringList Janela::Textos() const {
 QStringList Janela::Contagens() {
     QStringList contagens;
     for (const QString &t : db.column("select tablename from pg_tables where schemaname = "
-                                      "current_user order by 1"))
-        contagens.append(t + "=" + QString::number(db.count(t)));
+                                      "'QUORVEL' order by 1"))
+        contagens.append(t + "=" + QString::number(db.count("\"QUORVEL\"." + t)));
     return contagens;
+}
+
+void Janela::CopiaEsquema(const QString &esquema, const QString &dono) {
+    TestDatabase::admin(
+        QString("do $$ declare s text := '%1'; o text := '%2'; r record; begin "
+                "execute format('create schema %I authorization %I', s, o); "
+                "for r in select c.relname, c.relkind from pg_class c join pg_namespace n on "
+                "n.oid = c.relnamespace where n.nspname = 'QUORVEL' and c.relkind in ('r', 'S') "
+                "loop if r.relkind = 'r' then "
+                "execute format('create table %I.%I as table \"QUORVEL\".%I', s, r.relname, "
+                "r.relname); "
+                "execute format('alter table %I.%I owner to %I', s, r.relname, o); "
+                "else execute format('create sequence %I.%I start with 40', s, r.relname); "
+                "execute format('select nextval(%L)', format('%I.%I', s, r.relname)); "
+                "execute format('alter sequence %I.%I owner to %I', s, r.relname, o); "
+                "end if; end loop; end $$")
+            .arg(esquema, dono),
+        db.name());
+}
+
+QStringList Janela::Estado(const QString &esquema) {
+    QStringList estado;
+    const QString relacoes =
+        QString("select quote_ident(n.nspname) || '.' || quote_ident(c.relname) || ' ' || "
+                "c.relkind::text from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                "where n.nspname = '%1' and c.relkind in ('r', 'S') order by 1")
+            .arg(esquema);
+    for (const QString &r : db.column(relacoes)) {
+        const QString nome = r.section(' ', 0, 0);
+        estado.append(r + " " +
+                      (r.endsWith('S')
+                           ? db.value("select last_value || ' ' || is_called from " + nome)
+                           : QString::number(db.count(nome))));
+    }
+    return estado;
+}
+
+QStringList Retrato(TestDatabase &db) {
+    QStringList retrato;
+    for (const QString &t :
+         db.column("select tablename from pg_tables where schemaname = 'QUORVEL' order by 1")) {
+        const QString linha = t == "fil" ? "(t.cod, t.nme)" : "t";
+        retrato.append(t + " " + QString::number(db.count("\"QUORVEL\"." + t)) + " " +
+                       db.value(QString("select md5(coalesce(string_agg(%1::text, E'\\n' order by "
+                                        "%1::text), '')) from \"QUORVEL\".%2 t")
+                                    .arg(linha, t)));
+    }
+    retrato += db.column("select sequencename || ' ' || start_value || ' ' || increment_by || ' ' "
+                         "|| cache_size || ' ' || coalesce(last_value::text, '-') from "
+                         "pg_sequences where schemaname = 'QUORVEL' order by 1");
+    return retrato;
+}
+
+QStringList ComReferencia::limpo;
+
+void ComReferencia::SetUpTestSuite() {
+    TestDatabase copia; // the tool is pointed at it while it lives
+    DialogRecorder dialogs;
+    Application::ClearTerminated();
+    {
+        Programa programa;
+        programa.form().chckbx_Inicializa->setChecked(true);
+        QTest::mouseClick(programa.form().btbtn_Executar, Qt::LeftButton);
+    }
+    if (dialogs.shown().size() != 2 ||
+        dialogs.shown()[1].text != "Base de Dados \"INICIALIZADA\" com sucesso")
+        throw std::runtime_error("the clean run of the reference did not complete");
+    limpo = Retrato(copia);
 }

@@ -12,6 +12,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// What a run leaves in QUORVEL's schema: every table's rows (but for the
+// branch's date, today's, which a test checks apart) and every sequence with
+// its settings and its next number.
+QStringList Retrato(TestDatabase &db);
+
 class Janela : public ::testing::Test {
   protected:
     void SetUp() override { Abre(); }
@@ -26,8 +31,22 @@ class Janela : public ::testing::Test {
     QStringList Textos() const; // the texts of every dialog shown so far
     QStringList Contagens();    // every table of the schema with its rows: "ACT=3"
 
+    // A copy of every table and sequence of QUORVEL's schema, rows and next
+    // numbers included, in another schema of that owner; and every relation
+    // of such a schema with its rows or its next number.
+    void CopiaEsquema(const QString &esquema, const QString &dono);
+    QStringList Estado(const QString &esquema);
+
     TestDatabase db;
     std::unique_ptr<DialogRecorder> dialogs = std::make_unique<DialogRecorder>();
     std::unique_ptr<Programa> programa;
     Tfrm_Mrv_Dlt *form = nullptr;
+};
+
+// The window beside the picture of one clean complete run on a fresh copy of
+// its own, made once for the suite.
+class ComReferencia : public Janela {
+  protected:
+    static void SetUpTestSuite();
+    static QStringList limpo;
 };

@@ -1,7 +1,9 @@
 #include "tests/app/Janela.h"
 
+#include "app/basedata/Lista_Tabelas.h"
 #include "platform/gui/Gauge.h"
 #include "support/Funcoes.h"
+#include "tests/common/Pooler.h"
 
 TEST_F(Janela, completeRun_showsBothSuccessMessages) {
     Executa(true, true);
@@ -107,3 +109,117 @@ INSTANTIATE_TEST_SUITE_P(
         Caminho{"environment",
                 [](TestDatabase &) { qputenv("PGOPTIONS", "-c search_path=public,\"QUORVEL\""); }}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// QUORVEL is a member of a role with a schema of its own that holds the
+// same tables, and the environment, the service file or the database makes
+// that role the session's: a complete run still works as QUORVEL on
+// QUORVEL's schema and leaves the other as it was.
+struct Papel {
+    const char *nome;
+    void (*aplica)(TestDatabase &, const QString &papel);
+};
+
+void PrintTo(const Papel &p, std::ostream *os) {
+    *os << p.nome;
+}
+
+class OutroPapel : public Janela, public ::testing::WithParamInterface<Papel> {
+  protected:
+    void TearDown() override {
+        Janela::TearDown();
+        qunsetenv("PGOPTIONS");
+        TestDatabase::admin(QString("drop schema if exists %1 cascade").arg(papel), db.name());
+        TestDatabase::admin(QString("drop role if exists %1").arg(papel));
+    }
+
+    const QString papel = db.name() + "_b";
+};
+
+TEST_P(OutroPapel, completeRun_worksAsQuorvelOnItsOwnSchema) {
+    TestDatabase::admin(QString("create role %1; grant %1 to \"QUORVEL\"").arg(papel));
+    CopiaEsquema(papel, papel);
+    const QStringList copia = Estado(papel);
+    ASSERT_EQ(copia.size(), 235);
+
+    Fecha();
+    GetParam().aplica(db, papel);
+    Abre();
+    Executa(true, true);
+
+    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
+                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Estado(papel), copia);
+    EXPECT_EQ(db.count("\"QUORVEL\".act"), 0);
+    EXPECT_EQ(db.column("select idt from \"QUORVEL\".usu order by 1"),
+              (QStringList{"CELVORO", "SUPORTE"}));
+    EXPECT_EQ(db.value("select count(*) from pg_sequences where schemaname = 'QUORVEL' and "
+                       "last_value is null"),
+              "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, OutroPapel,
+    ::testing::Values(Papel{"environment",
+                            [](TestDatabase &, const QString &papel) {
+                                qputenv("PGOPTIONS", ("-c role=" + papel).toUtf8());
+                            }},
+                      Papel{"serviceFile",
+                            [](TestDatabase &db, const QString &papel) {
+                                db.writeService(db.name(), {}, {"options=-c role=" + papel});
+                            }},
+                      Papel{"database",
+                            [](TestDatabase &db, const QString &papel) {
+                                TestDatabase::admin(
+                                    QString("alter role \"QUORVEL\" in database %1 set role = %2")
+                                        .arg(db.name(), papel));
+                            }}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// Through pgbouncer in transaction mode, busy with other clients, with the
+// role's search path set to a copy of the schema: a run does exactly what a
+// direct one does, on QUORVEL's schema alone.
+class ViaPooler : public ComReferencia {
+  protected:
+    void SetUp() override {
+        CopiaEsquema("outro", "QUORVEL");
+        copia = Estado("outro");
+        TestDatabase::admin(QString("alter role \"QUORVEL\" in database %1 set search_path = outro")
+                                .arg(db.name()));
+        pooler = std::make_unique<Pooler>(3);
+        busy = std::make_unique<BusyClients>(*pooler, db.name(), 3);
+        db.writeService(db.name(), pooler->folder(), {QString("port=%1").arg(Pooler::port())});
+        Janela::SetUp();
+    }
+    void TearDown() override {
+        Janela::TearDown();
+        busy.reset();
+        pooler.reset();
+    }
+
+    QStringList copia;
+    std::unique_ptr<Pooler> pooler;
+    std::unique_ptr<BusyClients> busy;
+};
+
+TEST_F(ViaPooler, zeraAlone_emptiesTheMovementTablesOfQuorvelOnly) {
+    const QStringList antes = Contagens();
+    Executa(false, true);
+    EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
+    EXPECT_EQ(Estado("outro"), copia);
+    QStringList esperadas;
+    for (const QString &c : antes) {
+        const QString tabela = c.section('=', 0, 0).toUpper();
+        const bool movimento = basedata::Procura_Tabela(tabela.toStdString())->categoria ==
+                               basedata::Categoria::Movimento;
+        esperadas.append(movimento ? c.section('=', 0, 0) + "=0" : c);
+    }
+    EXPECT_EQ(Contagens(), esperadas);
+}
+
+TEST_F(ViaPooler, completeRun_leavesWhatADirectRunLeaves) {
+    Executa(true, true);
+    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
+                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Estado("outro"), copia);
+    EXPECT_EQ(Retrato(db), limpo);
+}

@@ -147,10 +147,94 @@ INSTANTIATE_TEST_SUITE_P(
               "OPE_COD = '7949' order by 1",
               "1:5.101,7949:7.949"},
         Falha{"lastProduct", "alter table PDT add constraint sem_500999 check (COD <> 500999)",
-              "Tabela: PDT\r\ni: 25\r\nj: 500999", "select count(*) from PDT", "999"},
-        Falha{"sequences", "alter table ACT alter column COD set default nextval('seq_rom')",
-              "Tabela: USU_ACE\r\ni: 99\r\nj: 0", "select count(*) from USU", "2"}),
+              "Tabela: PDT\r\ni: 25\r\nj: 500999", "select count(*) from PDT", "999"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// Every sequence and its next number.
+QStringList Sequencias(TestDatabase &db) {
+    return db.column("select sequencename || ' ' || coalesce(last_value::text, '-') from "
+                     "pg_sequences where schemaname = 'QUORVEL' order by 1");
+}
+
+// A sequence that this user could not drop and create again: the run that
+// would recreate it is refused before it deletes anything.
+struct Recusa {
+    const char *nome;
+    const char *preparo; // as the administrator, in the test's database
+    const char *sequencia;
+    const char *motivo; // the server's text begins so
+};
+
+void PrintTo(const Recusa &r, std::ostream *os) {
+    *os << r.nome;
+}
+
+class SequenciaIntocavel : public Janela, public ::testing::WithParamInterface<Recusa> {};
+
+TEST_P(SequenciaIntocavel, refusesTheRunBeforeAnyDelete) {
+    const Recusa &caso = GetParam();
+    TestDatabase::admin(caso.preparo, db.name());
+    const QStringList tabelas = Contagens();
+    const QStringList sequencias = Sequencias(db);
+    Executa(true, true);
+
+    ASSERT_EQ(Textos().size(), 1);
+    const QString inicio = QString("Não foi possível realizar esta operação!\r\n\r\nThe sequence "
+                                   "%1 cannot be dropped and created again by this user, so "
+                                   "nothing was deleted: %2")
+                               .arg(caso.sequencia, caso.motivo);
+    EXPECT_TRUE(Textos()[0].startsWith(inicio)) << Textos()[0].toStdString();
+    EXPECT_TRUE(Textos()[0].endsWith("!"));
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_TRUE(Application::Terminated());
+    EXPECT_EQ(Contagens(), tabelas);
+    EXPECT_EQ(Sequencias(db), sequencias);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, SequenciaIntocavel,
+    ::testing::Values(
+        Recusa{"aColumnDefaultUsesIt",
+               "alter table \"QUORVEL\".ACT alter column COD set default "
+               "nextval('\"QUORVEL\".seq_rom')",
+               "SEQ_ROM",
+               "ERROR:  cannot drop sequence seq_rom because other objects depend on it"},
+        Recusa{
+            "anIdentityColumnOwnsIt",
+            "alter table \"QUORVEL\".ACT add column IDT integer generated always as identity; "
+            "alter table \"QUORVEL\".ACT owner to \"QUORVEL\"",
+            "ACT_IDT_SEQ",
+            "ERROR:  cannot drop sequence act_idt_seq because column idt of table act requires it"},
+        Recusa{"anotherRoleOwnsIt",
+               "alter schema \"QUORVEL\" owner to postgres; grant usage, create on schema "
+               "\"QUORVEL\" to \"QUORVEL\"; create sequence \"QUORVEL\".seq_alheia",
+               "SEQ_ALHEIA", "ERROR:  must be owner of sequence seq_alheia"},
+        Recusa{"noRightToCreateInTheSchema",
+               "alter schema \"QUORVEL\" owner to postgres; grant usage on schema \"QUORVEL\" to "
+               "\"QUORVEL\"",
+               "SEQ_ETQ", "ERROR:  permission denied for schema QUORVEL"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// The server refuses a create in step 99 after the check had passed (here: an
+// event trigger that refuses one once the emptying has run): the sequence
+// whose drop ran is still there, with its value, and so are the others.
+TEST_F(Janela, sequenceRefusedAtItsCreate_staysWithItsValue) {
+    TestDatabase::admin("create function public.recusa() returns event_trigger language plpgsql "
+                        "as $$ begin if not exists (select from \"QUORVEL\".act) then raise "
+                        "exception 'no sequence now'; end if; end $$; "
+                        "create event trigger recusa on ddl_command_start when tag in "
+                        "('CREATE SEQUENCE') execute function public.recusa()",
+                        db.name());
+    const QStringList antes = Sequencias(db);
+    ASSERT_EQ(antes.size(), 4);
+    Executa(true, true);
+    ASSERT_EQ(Textos().size(), 2);
+    EXPECT_TRUE(Textos()[1].startsWith("Não foi possível realizar esta operação!\r\n\r\nERROR:  "
+                                       "no sequence now"))
+        << Textos()[1].toStdString();
+    EXPECT_TRUE(Textos()[1].endsWith("\r\n\r\nTabela: USU_ACE\r\ni: 99\r\nj: 0"));
+    EXPECT_EQ(Sequencias(db), antes);
+}
 
 // Kept tables that hold less than usual, and a schema without sequences.
 struct Borda {

@@ -47,13 +47,12 @@ QSqlDatabase OwnerSession(const QString &connection, const QString &database) {
     return db;
 }
 
-// One statement as the administrator, on the server's maintenance database.
-void Admin(const QString &sql) {
+void Admin(const QString &sql, const QString &database = QStringLiteral("postgres")) {
     const QString name = QStringLiteral("admin-") + UniqueName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(Env("MORVADEL_TEST_PGHOST"));
-        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setDatabaseName(database);
         db.setUserName(QStringLiteral("postgres"));
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
@@ -82,8 +81,8 @@ void CopyTemplate(const QString &name) {
 
 } // namespace
 
-void TestDatabase::admin(const QString &sql) {
-    Admin(sql);
+void TestDatabase::admin(const QString &sql, const QString &database) {
+    Admin(sql, database);
 }
 
 TestDatabase::TestDatabase() : name_(UniqueName()), connection_(QStringLiteral("owner-") + name_) {

@@ -28,8 +28,9 @@ class TestDatabase {
     void writeService(const QString &database, const QString &host = {},
                       const QStringList &more = {});
 
-    // One statement as the server's administrator.
-    static void admin(const QString &sql);
+    // One statement as the server's administrator, on the maintenance
+    // database unless another is named.
+    static void admin(const QString &sql, const QString &database = QStringLiteral("postgres"));
 
     // Settings file content, rewritten (with owner-only access) on each call.
     void writeSettings(const QString &driverId, const QString &password,
