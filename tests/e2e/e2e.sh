@@ -228,32 +228,45 @@ case_extra_table() {
     expect_dialog Information $'232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas' "$RUN_WAIT"
     screenshot 2-count
     close_dialog Information
-    expect_exit
+    expect_exit 1
     snapshot >"$WORK/after.txt"
     diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
 }
 
-case_unreachable() {
+# The program started on a database that does not exist: the start error,
+# then the window. START_ERROR is the error's text.
+open_unreachable() {
     DB=
     service_and_settings "e2e_missing_$$"
     start_display
     start_program
     wait_dialog Error "$SHOW_WAIT"
     read_dialog Error
-    local reason=$DIALOG_TEXT
-    [[ $reason == *"database \"e2e_missing_$$\" does not exist"* ]] ||
-        fail "the start error does not give the database's text: $reason"
+    START_ERROR=$DIALOG_TEXT
+    [[ $START_ERROR == *"database \"e2e_missing_$$\" does not exist"* ]] ||
+        fail "the start error does not give the database's text: $START_ERROR"
     [ "$DIALOG_CAPTIONS" = OK ] || fail "the start error offers \"$DIALOG_CAPTIONS\""
     [ -z "$(visible_window "$MAIN_TITLE")" ] || fail "the window opened before the start error was closed"
     screenshot 1-start-error
     close_dialog Error
     WINDOW=$(main_window) || exit 1
     screenshot 2-waiting
+}
+
+case_unreachable() {
+    open_unreachable
     tick_zera
     press "$WINDOW" Return
-    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$reason!" "$RUN_WAIT"
+    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$START_ERROR!" "$RUN_WAIT"
     screenshot 3-failure
     close_dialog Information
+    expect_exit 1
+}
+
+# No run after the start error: Esc ends the program as from any waiting window.
+case_unreachable_esc() {
+    open_unreachable
+    press "$WINDOW" Escape
     expect_exit
 }
 

@@ -425,10 +425,10 @@ close_dialog() {
         fail "Enter on the dialog \"$1\" ($id) did not take effect: it was still shown after $KEY_WAIT s"
 }
 
-# expect_exit [SECONDS]: the program ends on its own, with status 0 and no
-# further dialog.
+# expect_exit [STATUS [SECONDS]]: the program ends on its own, with that
+# status (0 unless given) and no further dialog.
 expect_exit() {
-    local limit=${1:-$EXIT_WAIT} end title status
+    local expected=${1:-0} limit=${2:-$EXIT_WAIT} end title status
     end=$((SECONDS + limit))
     while alive; do
         if title=$(dialog_up); then
@@ -441,7 +441,7 @@ expect_exit() {
     wait "$APP_PID"
     status=$?
     APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$status" -eq "$expected" ] || fail "the program ended with status $status, expected $expected"
 }
 
 # expect_waiting SECONDS: the window stays open and no dialog comes up.
