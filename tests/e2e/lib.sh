@@ -183,7 +183,7 @@ release_table() {
     HOLDER_PID=
 }
 
-# statement_waits TEXT: a statement of the tool that holds TEXT waits for a lock.
+# statement_waits TEXT: a statement whose text holds TEXT waits for a lock.
 statement_waits() {
     [ "$(admin_sql "$DB" "select count(*) from pg_stat_activity where datname = current_database()
          and pid <> pg_backend_pid() and wait_event_type = 'Lock' and query ilike '%$1%'" 2>/dev/null)" = 1 ]
