@@ -160,11 +160,21 @@ void Tfrm_Mrv_Dlt::FormKeyDown(int &Key) {
 }
 
 bool Tfrm_Mrv_Dlt::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() != QEvent::KeyPress || FEntregando)
+    if (event->type() == QEvent::KeyPress)
+        return !FEntregando && PreviaTecla(watched, static_cast<QKeyEvent *>(event));
+    if (!EntradaRetida(watched, event->type()))
         return false;
-    auto *press = static_cast<QKeyEvent *>(event);
+    event->accept(); // held off: Qt must not hand it up the parents either
+    return true;
+}
+
+bool Tfrm_Mrv_Dlt::PreviaTecla(QObject *watched, QKeyEvent *press) {
     int key = press->key();
     FormKeyDown(key);
+    if (EntradaRetida(watched, QEvent::KeyPress)) {
+        press->accept();
+        return true;
+    }
 
     // The control and the default handling then receive the key as it now
     // stands, once: the form does not see it again on its way up.
@@ -179,6 +189,23 @@ bool Tfrm_Mrv_Dlt::eventFilter(QObject *watched, QEvent *event) {
     FEntregando = false;
     press->accept(); // delivered: Qt must not hand it up the parents again
     return true;
+}
+
+// A run does what the boxes said when it started: until it ends, no click or
+// key reaches them. They stay enabled, so the window looks as it did.
+bool Tfrm_Mrv_Dlt::EntradaRetida(QObject *watched, QEvent::Type type) const {
+    if (!FRodando || (watched != chckbx_Inicializa && watched != chckbx_Zera_Movimentos))
+        return false;
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Tfrm_Mrv_Dlt::FormCloseQuery() {

@@ -3,10 +3,12 @@
 // Enter) runs it, the gauge and two labels show its progress, and the window
 // closes after every run.
 
+#include <QEvent>
 #include <QWidget>
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class TBitBtn;
 class TGauge;
@@ -43,9 +45,11 @@ class Tfrm_Mrv_Dlt : public QWidget {
     void Inicializa_Basico();
     void VerificaSequencias(); // before the emptying of a run that recreates them
     bool DeveZerar(int categoria) const;
+    bool PreviaTecla(QObject *watched, QKeyEvent *press);
+    bool EntradaRetida(QObject *watched, QEvent::Type type) const;
 
     bool Erro = false;
-    bool FRodando = false;    // a run is under way: no second run, no close
+    bool FRodando = false;    // a run is under way: no second run, no close, no box changed
     bool FEntregando = false; // a key the form has seen goes on to its control
 };
 

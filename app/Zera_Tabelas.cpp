@@ -17,7 +17,7 @@ using basedata::Categoria;
 
 bool Tfrm_Mrv_Dlt::DeveZerar(int categoria) const {
     const auto c = Categoria(categoria);
-    // The boxes are read now, for this table: a change during a run counts.
+    // The boxes are read now, for this table; the window holds them during a run.
     if (chckbx_Inicializa->isChecked() && (c == Categoria::Basico || c == Categoria::Movimento))
         return true;
     return chckbx_Zera_Movimentos->isChecked() && c == Categoria::Movimento;

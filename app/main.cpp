@@ -14,7 +14,10 @@ int main(int argc, char **argv) {
     int status = 1;
     Application::RunGuarded([&status] {
         Programa programa;
-        status = QApplication::exec();
+        const int loop = QApplication::exec();
+        // A run that stopped or was refused ends the program with 1, so that
+        // a script that starts it can tell a failed reset from a good one.
+        status = programa.form().TemErro() ? 1 : loop;
     });
     return status;
 }

@@ -4,7 +4,17 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Gauge.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <future>
+#include <thread>
 
 using basedata::Categoria;
 
@@ -33,6 +43,114 @@ QStringList Vazias(TestDatabase &db, const QStringList &tables) {
 }
 
 const QString kSucesso = "Base de Dados \"ZERADA\" com sucesso";
+const QString kInicializada = "Base de Dados \"INICIALIZADA\" com sucesso";
+
+// Another session holds a table; once the run's delete waits on it, input
+// is posted to a widget, and then the table is let go. The run is held in
+// the delete meanwhile, so the input is handled at its next pumping of
+// events. The session lives in a thread of its own, the only one that may
+// use it.
+class EntradaNaEspera {
+  public:
+    EntradaNaEspera(const QString &database, const QString &tabela, QObject *alvo,
+                    std::vector<std::unique_ptr<QEvent>> eventos)
+        : thread_([=, this, eventos = std::move(eventos)]() mutable {
+              Sessao(database, tabela, alvo, std::move(eventos));
+          }) {}
+    ~EntradaNaEspera() { Fim(); }
+
+    // Empty once the table is held, else why not.
+    QString Preso() {
+        auto preso = preso_.get_future();
+        if (preso.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+            return "the other session did not take the table within 60 s";
+        return preso.get();
+    }
+
+    // Empty when the input went out while the delete waited, else why not.
+    QString Fim() {
+        if (thread_.joinable())
+            thread_.join();
+        return falha_;
+    }
+
+  private:
+    void Sessao(const QString &database, const QString &tabela, QObject *alvo,
+                std::vector<std::unique_ptr<QEvent>> eventos) {
+        const QString nome = "espera-" + database;
+        {
+            QSqlDatabase sessao = QSqlDatabase::addDatabase("QPSQL", nome);
+            sessao.setHostName(qEnvironmentVariable("MORVADEL_TEST_PGHOST"));
+            sessao.setDatabaseName(database);
+            sessao.setUserName("QUORVEL");
+            sessao.setPassword(TestDatabase::password());
+            QSqlQuery q(sessao);
+            if (!sessao.open() || !q.exec("begin") ||
+                !q.exec("lock table " + tabela + " in access exclusive mode")) {
+                preso_.set_value(sessao.lastError().text() + q.lastError().text());
+            } else {
+                preso_.set_value({});
+                if (EsperaODelete(q, tabela))
+                    for (auto &evento : eventos)
+                        QCoreApplication::postEvent(alvo, evento.release());
+                else
+                    falha_ = "the run's delete from " + tabela + " never waited on the lock";
+                q.exec("rollback");
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+
+    // Well within the tool's own wait for a lock.
+    static bool EsperaODelete(QSqlQuery &q, const QString &tabela) {
+        const QDeadlineTimer limite(20'000);
+        while (!limite.hasExpired()) {
+            // The session's transaction would keep its first view of the activity.
+            if (q.exec("select pg_stat_clear_snapshot()") &&
+                q.exec("select count(*) from pg_stat_activity where datname = current_database() "
+                       "and pid <> pg_backend_pid() and wait_event_type = 'Lock' "
+                       "and query ilike '%delete from " +
+                       tabela + "%'") &&
+                q.next() && q.value(0).toInt() > 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    std::promise<QString> preso_;
+    QString falha_;
+    std::thread thread_;
+};
+
+// The kinds of input event that reach a widget while a run is under way, seen
+// before the form's own filter (which hands a key on to the widget again).
+class EventosNaRodada : public QObject {
+  public:
+    EventosNaRodada(const Tfrm_Mrv_Dlt &form, QWidget *widget) : form_(form) {
+        widget->installEventFilter(this);
+    }
+    QSet<QEvent::Type> tipos;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (form_.Rodando())
+                tipos.insert(event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    const Tfrm_Mrv_Dlt &form_;
+};
 
 template <typename T> std::string Nome(const ::testing::TestParamInfo<T> &info) {
     return info.param.nome;
@@ -167,16 +285,85 @@ TEST_F(Janela, refusedDelete_reportsTheDatabaseTextAndStops) {
     EXPECT_EQ(db.value("select VER_DAD from CFG where COD = 1"), "1"); // no initialization
 }
 
-TEST_F(Janela, untickingInicializaDuringARun_keepsLaterBasicTablesAndSkipsTheInitialization) {
-    // The first table is handled with both boxes; then the operator unticks.
-    QTimer::singleShot(0, form, [this] { form->chckbx_Inicializa->setChecked(false); });
-    Executa(true, true);
-    EXPECT_EQ(db.count("ACT"), 0);
-    EXPECT_EQ(db.count("ACT_TAB_CAT"), 3);
-    EXPECT_EQ(db.count("VRD"), 3);
-    EXPECT_EQ(db.count("USU_LOG"), 0);
-    EXPECT_EQ(Textos(), QStringList{kSucesso});
+// Input to a box while the run waits on the server changes nothing: the run
+// does what the boxes said at Enter. A click or a space would tick or untick
+// "Inicializa (Básico)".
+struct EntradaNaRodada {
+    const char *nome;
+    bool inicializa; // the boxes at Enter: both, else "Zera (Movimentos)" alone
+    bool clique;     // a click on the box, else a space
+};
+
+void PrintTo(const EntradaNaRodada &e, std::ostream *os) {
+    *os << e.nome;
 }
+
+class EntradaDuranteARodada : public Janela, public ::testing::WithParamInterface<EntradaNaRodada> {
+  protected:
+    std::vector<std::unique_ptr<QEvent>> Entrada(QWidget *box) const {
+        std::vector<std::unique_ptr<QEvent>> eventos;
+        if (GetParam().clique) {
+            const QPointF centro = box->rect().center();
+            const QPointF tela = box->mapToGlobal(centro);
+            eventos.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, centro, tela,
+                                                            Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+            eventos.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, centro,
+                                                            tela, Qt::LeftButton, Qt::NoButton,
+                                                            Qt::NoModifier));
+        } else {
+            for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                eventos.push_back(
+                    std::make_unique<QKeyEvent>(tipo, Qt::Key_Space, Qt::NoModifier, " "));
+        }
+        return eventos;
+    }
+};
+
+TEST_P(EntradaDuranteARodada, changesNoBoxAndTheRunDoesWhatTheBoxesSaidAtEnter) {
+    const bool inicializa = GetParam().inicializa;
+    QCheckBox *box = form->chckbx_Inicializa;
+    const QStringList antes = Contagens();
+    EventosNaRodada vistos(*form, box);
+    EntradaNaEspera espera(db.name(), "NTA_FIS", box, Entrada(box));
+    ASSERT_EQ(espera.Preso(), "");
+
+    Executa(inicializa, true);
+    ASSERT_EQ(espera.Fim(), "");
+    const auto [aperta, solta] =
+        GetParam().clique ? std::pair{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}
+                          : std::pair{QEvent::KeyPress, QEvent::KeyRelease};
+    ASSERT_EQ(vistos.tipos, (QSet{aperta, solta})) << "the input did not reach the box in the run";
+
+    EXPECT_EQ(box->isChecked(), inicializa);
+    EXPECT_TRUE(form->chckbx_Zera_Movimentos->isChecked());
+    EXPECT_FALSE(form->TemErro());
+    EXPECT_EQ(Vazias(db, Tabelas(Categoria::Movimento)), Tabelas(Categoria::Movimento));
+    if (inicializa) {
+        EXPECT_EQ(Textos(), (QStringList{kSucesso, kInicializada}));
+        QStringList basicas = Tabelas(Categoria::Basico);
+        for (const QString &t : kRecarregadas)
+            basicas.removeAll(t);
+        EXPECT_EQ(Vazias(db, basicas), basicas);
+        EXPECT_EQ(db.count("CID"), 1);
+    } else {
+        EXPECT_EQ(Textos(), QStringList{kSucesso});
+        QStringList esperadas;
+        for (const QString &t : antes) {
+            const QString nome = t.section('=', 0, 0);
+            esperadas.append(Tabelas(Categoria::Movimento).contains(nome.toUpper()) ? nome + "=0"
+                                                                                    : t);
+        }
+        EXPECT_EQ(Contagens(), esperadas);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Janela, EntradaDuranteARodada,
+                         ::testing::Values(EntradaNaRodada{"zeraAlone_space", false, false},
+                                           EntradaNaRodada{"zeraAlone_click", false, true},
+                                           EntradaNaRodada{"bothBoxes_space", true, false},
+                                           EntradaNaRodada{"bothBoxes_click", true, true}),
+                         Nome<EntradaNaRodada>);
 
 // Another session holds a table: the delete gives up after a bounded wait
 // and the run stops as at any refused statement.

@@ -119,18 +119,49 @@ case_zera_alone() {
     close_dialog Information
     expect_exit
     snapshot >"$WORK/after.txt"
+    movement_tables_emptied_only "$WORK/before.txt" "$WORK/after.txt"
+}
 
+# movement_tables_emptied_only BEFORE AFTER: what "Zera (Movimentos)" alone
+# leaves.
+movement_tables_emptied_only() {
+    local movement others bare
     mapfile -t movement < <(category_tables Movimento)
     mapfile -t others < <(category_tables Basico; category_tables Mantida)
     [ "${#movement[@]}" -eq 98 ] && [ "${#others[@]}" -eq 133 ] || fail "the category list is not 98 + 133"
-    empty_tables "$WORK/after.txt" "${movement[@]}"
-    same_counts "$WORK/before.txt" "$WORK/after.txt" "${others[@]}"
-    local bare
+    empty_tables "$2" "${movement[@]}"
+    same_counts "$1" "$2" "${others[@]}"
     bare=$(awk 'FILENAME == ARGV[1] { want[$1]; next } ($1 in want) && $2 == 0 { print $1 }' \
-        "$(table_list "${others[@]}")" "$WORK/after.txt")
+        "$(table_list "${others[@]}")" "$2")
     [ -z "$bare" ] || fail "tables without rows: $bare"
-    diff -u <(grep -E '^(VERSION|SEQ) ' "$WORK/before.txt") <(grep -E '^(VERSION|SEQ) ' "$WORK/after.txt") >&2 ||
+    diff -u <(grep -E '^(VERSION|SEQ) ' "$1") <(grep -E '^(VERSION|SEQ) ' "$2") >&2 ||
         fail "versions or sequences changed"
+}
+
+# "Zera (Movimentos)" alone; while the run's delete waits on a table that
+# another session holds, Shift+Tab and space, which tick "Inicializa
+# (Básico)" in a waiting window. The keys wait in the queue until the table
+# is let go; the run then does what the boxes said at Enter.
+case_keys_during_run() {
+    fresh_database
+    service_and_settings "$DB"
+    snapshot >"$WORK/before.txt"
+    hold_table NTA_FIS
+    start_display
+    open_window
+    tick_zera
+    press "$WINDOW" Return
+    poll "$RUN_WAIT" statement_waits "delete from NTA_FIS" ||
+        fail "the run's delete from NTA_FIS did not wait on the lock within $RUN_WAIT s"
+    press "$WINDOW" shift+Tab
+    press "$WINDOW" space
+    release_table
+    expect_dialog Information "$ZERADA" "$RUN_WAIT"
+    screenshot 2-success
+    close_dialog Information
+    expect_exit
+    snapshot >"$WORK/after.txt"
+    movement_tables_emptied_only "$WORK/before.txt" "$WORK/after.txt"
 }
 
 case_complete_run() {
@@ -197,32 +228,45 @@ case_extra_table() {
     expect_dialog Information $'232 = Tabelas no BD\r\n231 = Tabelas na Lista\r\n\r\nAtualize a Lista de Tabelas' "$RUN_WAIT"
     screenshot 2-count
     close_dialog Information
-    expect_exit
+    expect_exit 1
     snapshot >"$WORK/after.txt"
     diff -u "$WORK/before.txt" "$WORK/after.txt" >&2 || fail "the database changed"
 }
 
-case_unreachable() {
+# The program started on a database that does not exist: the start error,
+# then the window. START_ERROR is the error's text.
+open_unreachable() {
     DB=
     service_and_settings "e2e_missing_$$"
     start_display
     start_program
     wait_dialog Error "$SHOW_WAIT"
     read_dialog Error
-    local reason=$DIALOG_TEXT
-    [[ $reason == *"database \"e2e_missing_$$\" does not exist"* ]] ||
-        fail "the start error does not give the database's text: $reason"
+    START_ERROR=$DIALOG_TEXT
+    [[ $START_ERROR == *"database \"e2e_missing_$$\" does not exist"* ]] ||
+        fail "the start error does not give the database's text: $START_ERROR"
     [ "$DIALOG_CAPTIONS" = OK ] || fail "the start error offers \"$DIALOG_CAPTIONS\""
     [ -z "$(visible_window "$MAIN_TITLE")" ] || fail "the window opened before the start error was closed"
     screenshot 1-start-error
     close_dialog Error
     WINDOW=$(main_window) || exit 1
     screenshot 2-waiting
+}
+
+case_unreachable() {
+    open_unreachable
     tick_zera
     press "$WINDOW" Return
-    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$reason!" "$RUN_WAIT"
+    expect_dialog Information "Não foi possível realizar esta operação!$CRLF$CRLF$START_ERROR!" "$RUN_WAIT"
     screenshot 3-failure
     close_dialog Information
+    expect_exit 1
+}
+
+# No run after the start error: Esc ends the program as from any waiting window.
+case_unreachable_esc() {
+    open_unreachable
+    press "$WINDOW" Escape
     expect_exit
 }
 

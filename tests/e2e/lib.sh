@@ -88,6 +88,7 @@ cleanup() {
     [ -n "${APP_PID:-}" ] && stop_process "$APP_PID"
     [ -n "${WM_PID:-}" ] && stop_process "$WM_PID"
     [ -n "${XVFB_PID:-}" ] && stop_process "$XVFB_PID"
+    [ -n "${HOLDER_PID:-}" ] && stop_process "$HOLDER_PID"
     [ -n "${DB:-}" ] && admin_sql postgres "drop database if exists $DB with (force)" >/dev/null 2>&1
     [ -n "${PRIVATE:-}" ] && rm -rf "$PRIVATE"
     exit "$status"
@@ -157,6 +158,35 @@ snapshot() {
          from cfg order by cod"
     sql "select 'SEQ ' || upper(sequencename) || ' ' || coalesce(last_value::text, 'unused')
          from pg_sequences where schemaname = 'QUORVEL' order by 1"
+}
+
+# hold_table TABLE: another session takes the table in access exclusive
+# mode and keeps it until release_table (at most two minutes).
+hold_table() {
+    PGAPPNAME=e2e_holder admin_sql "$DB" "begin; lock table $1 in access exclusive mode; select pg_sleep(120)" \
+        >"$WORK/holder.log" 2>&1 &
+    HOLDER_PID=$!
+    poll "$KEY_WAIT" table_held "$1" || fail "the other session did not take $1 within $KEY_WAIT s: $(cat "$WORK/holder.log")"
+}
+
+table_held() {
+    [ "$(admin_sql "$DB" "select count(*) from pg_locks l join pg_stat_activity a using (pid)
+         where a.application_name = 'e2e_holder' and l.relation = '$1'::regclass
+         and l.mode = 'AccessExclusiveLock' and l.granted" 2>/dev/null)" = 1 ]
+}
+
+release_table() {
+    admin_sql "$DB" "select pg_terminate_backend(pid) from pg_stat_activity where application_name = 'e2e_holder'" \
+        >/dev/null || fail "cannot end the session that holds the table"
+    poll "$KEY_WAIT" ended "$HOLDER_PID" || fail "the session that holds the table did not end within $KEY_WAIT s"
+    wait "$HOLDER_PID" 2>/dev/null
+    HOLDER_PID=
+}
+
+# statement_waits TEXT: a statement whose text holds TEXT waits for a lock.
+statement_waits() {
+    [ "$(admin_sql "$DB" "select count(*) from pg_stat_activity where datname = current_database()
+         and pid <> pg_backend_pid() and wait_event_type = 'Lock' and query ilike '%$1%'" 2>/dev/null)" = 1 ]
 }
 
 # row_count TABLE: from a snapshot file given as $2.
@@ -395,10 +425,10 @@ close_dialog() {
         fail "Enter on the dialog \"$1\" ($id) did not take effect: it was still shown after $KEY_WAIT s"
 }
 
-# expect_exit [SECONDS]: the program ends on its own, with status 0 and no
-# further dialog.
+# expect_exit [STATUS [SECONDS]]: the program ends on its own, with that
+# status (0 unless given) and no further dialog.
 expect_exit() {
-    local limit=${1:-$EXIT_WAIT} end title status
+    local expected=${1:-0} limit=${2:-$EXIT_WAIT} end title status
     end=$((SECONDS + limit))
     while alive; do
         if title=$(dialog_up); then
@@ -411,7 +441,7 @@ expect_exit() {
     wait "$APP_PID"
     status=$?
     APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$status" -eq "$expected" ] || fail "the program ended with status $status, expected $expected"
 }
 
 # expect_waiting SECONDS: the window stays open and no dialog comes up.
