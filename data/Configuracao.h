@@ -13,8 +13,9 @@ struct Configuracao {
 // $XDG_CONFIG_HOME/Morvadel/Morvadel.conf (~/.config when unset).
 QString ArquivoConfiguracao();
 
-// Every setting checked: a missing or unreadable file, one that holds a
-// secret and can be read by group or others, a secret that Qt would not read
-// as it is written, and a key that is not seven letters are refused with a
-// text that names the file and the setting (never the secret).
+// Every setting checked: a file that is missing, cannot be read, is not a
+// plain file or not UTF-8, one that holds a secret and is open to group or
+// others, a secret that is missing or that Qt would not read as it is
+// written, and a key that is not seven letters are refused with a text that
+// names the file and the setting (never the secret).
 Configuracao LeConfiguracao();
