@@ -13,6 +13,7 @@
 #include "app/Inicio.h"
 #include "data/Data_Module.h"
 #include "data/Data_Module_Cfg.h"
+#include "platform/Exception.h"
 #include "platform/db/PgDialect.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/BitButton.h"
@@ -98,6 +99,7 @@ class StepClock : public QObject {
 struct Shown {
     QString text;
     double ms;
+    int requests; // sent on the connection by then
 };
 
 void Print(const char *key, double value) {
@@ -113,7 +115,8 @@ int CompleteRun(bool painted) {
     QElapsedTimer clock;
     QList<Shown> shown;
     SetDialogHandler([&](const DialogRequest &request) {
-        shown.append({request.text, clock.isValid() ? clock.nsecsElapsed() / 1e6 : -1});
+        shown.append({request.text, clock.isValid() ? clock.nsecsElapsed() / 1e6 : -1,
+                      dm->FDConnection.RequestsSent()});
         return mrOk;
     });
 
@@ -132,6 +135,7 @@ int CompleteRun(bool painted) {
     timing->paintMs = 0;
     timing->paintEvents = 0;
     const double cpuBefore = CpuMs();
+    const int requestsBefore = dm->FDConnection.RequestsSent();
     clock.start();
     // The whole run happens inside the click, as it does for a person.
     QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
@@ -158,6 +162,7 @@ int CompleteRun(bool painted) {
     Print("paint_ms", timing->paintMs);
     std::printf("paint_events=%d\n", timing->paintEvents);
     std::printf("peak_rss_kb=%ld\n", PeakRssKb());
+    std::printf("requests=%d\n", shown[1].requests - requestsBefore);
     return 0;
 }
 
@@ -243,7 +248,13 @@ int main(int argc, char **argv) {
         return CompleteRun(true);
     if (mode == QLatin1String("run-unpainted"))
         return CompleteRun(false);
-    if (mode == QLatin1String("costs"))
-        return Costs(argc > 2 ? std::atoi(argv[2]) : 2000);
+    if (mode == QLatin1String("costs")) {
+        // A statement that fails stops the measuring: its time is no cost.
+        try {
+            return Costs(argc > 2 ? std::atoi(argv[2]) : 2000);
+        } catch (const Exception &e) {
+            return Fail(e.Message());
+        }
+    }
     return Fail(QStringLiteral("usage: morvadel_bench run | run-unpainted | costs [N]"));
 }

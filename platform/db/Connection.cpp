@@ -138,6 +138,10 @@ Rows TFDConnection::Execute(const Statement &statement) {
     return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values);
 }
 
+int TFDConnection::RequestsSent() const {
+    return pg_ ? pg_->Sent() : 0;
+}
+
 void TFDConnection::OpenOracle() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
         throw EDatabaseError(QStringLiteral(

@@ -54,6 +54,10 @@ class TFDConnection {
     // For the queries: runs a statement, connecting first when closed.
     Rows Execute(const Statement &statement);
 
+    // For the benchmark: the requests sent on this PostgreSQL session, one
+    // round trip each (0 on another driver).
+    int RequestsSent() const;
+
   private:
     void OpenOracle();
     void OpenPostgres();

@@ -104,19 +104,23 @@ Rows PgSession::Run(const QString &text, const QVariantList &values) {
     beginPending_ = false;
     texts.push_back(pin_);
     texts.push_back(text.toUtf8());
+    ++sent_;
     return RowsOf(Pipeline(connection_, texts, values).back().get());
 }
 
 void PgSession::Commit() {
     beginPending_ = false;
-    if (InTransaction(connection_))
-        Pipeline(connection_, {QByteArrayLiteral("commit")});
+    if (!InTransaction(connection_))
+        return;
+    ++sent_;
+    Pipeline(connection_, {QByteArrayLiteral("commit")});
 }
 
 void PgSession::Rollback() noexcept {
     beginPending_ = false;
     if (!InTransaction(connection_))
         return;
+    ++sent_;
     try {
         Pipeline(connection_, {QByteArrayLiteral("rollback")});
     } catch (const EDatabaseError &) {

@@ -28,8 +28,12 @@ class PgSession {
     void Commit();
     void Rollback() noexcept;
 
+    // The requests sent so far, one round trip each.
+    int Sent() const { return sent_; }
+
   private:
     pg_conn *connection_; // Qt's driver owns it
     QByteArray pin_;
     bool beginPending_ = false;
+    int sent_ = 0;
 };

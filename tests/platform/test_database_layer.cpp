@@ -1,5 +1,6 @@
 #include "platform/Exception.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ParamMarkers.h"
 #include "platform/db/Query.h"
 #include "tests/common/MisbehavingServer.h"
 #include "tests/common/Pooler.h"
@@ -108,6 +109,27 @@ TEST_F(DatabaseLayer, parametersAreBoundByName_withNoPreparedStatementLeft) {
     TFDQuery other(connection);
     EXPECT_EQ(ReadAll(other, "select count(*) as N from pg_prepared_statements", "N"),
               QStringList{"0"});
+}
+
+// Markers outside quotes and casts, each name once whatever its case, every
+// marker numbered by its name's place.
+TEST(ParamMarkers, areFoundOutsideQuotesAndCastsAndNumberedByName) {
+    const struct {
+        const char *text;
+        QStringList names;
+        const char *numbered;
+    } cases[] = {
+        {"insert into T values (:A, :B_2, :a)", {"A", "B_2"}, "insert into T values ($1, $2, $1)"},
+        {"select ':X', \":Y\", x::int, :Z", {"Z"}, "select ':X', \":Y\", x::int, $1"},
+        {"select 1", {}, "select 1"},
+        {"select ':', :1, :_u", {"_u"}, "select ':', :1, $1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const ParamMarkers markers = FindParamMarkers(c.text);
+        EXPECT_EQ(markers.names, c.names);
+        EXPECT_EQ(markers.numbered, c.numbered);
+    }
 }
 
 TEST_F(DatabaseLayer, unknownParameter_raisesNamingIt) {
