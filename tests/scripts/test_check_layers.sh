@@ -122,5 +122,16 @@ check "$root" || fail "a tree with an empty folder: status $?: $output"
 mkdir -p "$SCRATCH/bare"
 check "$SCRATCH/bare" || fail "a tree without a file: status $?: $output"
 
-[ $failed -eq 0 ] && echo "${#CASES[@]} include forms and two bare trees checked"
+# A build tree (a folder holding CMakeCache.txt) is left out; the root never.
+root="$SCRATCH/built"
+cp -r "$BASE" "$root"
+mkdir -p "$root/out"
+touch "$root/out/CMakeCache.txt"
+echo '#include "app/A.h"' >"$root/out/moc_x.cpp"
+check "$root" || fail "a build tree was read: status $?: $output"
+touch "$root/CMakeCache.txt"
+echo '#include "data/D.h"' >"$root/support/x.cpp"
+if check "$root"; then fail "a tree with CMakeCache.txt at its root went unread"; fi
+
+[ $failed -eq 0 ] && echo "${#CASES[@]} include forms, two bare trees and a built one checked"
 exit $failed
