@@ -14,6 +14,38 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
 
+# hold_build DIR: this script alone uses the build folder DIR and the servers
+# under it, until it ends. Another script on the same folder waits for it,
+# up to ten minutes, and then gives up saying which script holds it. The lock
+# is on descriptor 9; the server does not take it along (pg_start).
+hold_build() {
+    local dir=$1 me
+    me="$(basename "$(dirname "$0")")/$(basename "$0")"
+    mkdir -p "$dir"
+    exec 9>>"$dir/.lock"
+    if ! flock -n 9; then
+        echo "$me: $dir is in use by $(build_holder "$dir"); waiting for it to end, at most 10 minutes" >&2
+        if ! flock -w 600 9; then
+            echo "$me: gave up after 10 minutes: $dir is still in use by $(build_holder "$dir")" >&2
+            exit 1
+        fi
+    fi
+    echo "$me (pid $$, since $(date '+%F %T'))" >"$dir/.lock"
+}
+
+# build_holder DIR: the script that holds DIR, as it wrote itself down; a
+# script that is gone holds it through what it left running.
+build_holder() {
+    local holder pid
+    holder=$(cat "$1/.lock")
+    pid=$(sed -n 's/.*(pid \([0-9]*\),.*/\1/p' <<<"$holder")
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        echo "$holder"
+    else
+        echo "what $holder left running"
+    fi
+}
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 install_packages() {
@@ -58,7 +90,8 @@ pg_start() {
     # schema's role must give its own.
     as_server_user sh -c "printf 'local all postgres trust\nlocal all all scram-sha-256\n' >'$PGDIR/data/pg_hba.conf'"
     as_server_user "$PGBIN/pg_ctl" -D "$PGDIR/data" -l "$PGDIR/server.log" -w -s start \
-        -o "-c listen_addresses='' -c unix_socket_directories='$PGHOST' -c unix_socket_permissions=0700 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200"
+        -o "-c listen_addresses='' -c unix_socket_directories='$PGHOST' -c unix_socket_permissions=0700 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        9>&-
 }
 
 pg_stop_quietly() {

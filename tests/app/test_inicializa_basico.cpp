@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTextStream>
 #include <cctype>
+#include <functional>
 
 namespace {
 
@@ -50,11 +51,29 @@ QStringList Conteudo(TestDatabase &db, const TabelaEsperada &t) {
                          .arg(textos.join(" || E'\\t' || "), t.nome, t.chave));
 }
 
+// A run may cross midnight: what it wrote is what it writes on the day it
+// began or on the day it ended.
+::testing::AssertionResult
+WrittenOnTheDayOfTheRun(const QString &written, const QDate &before, const QDate &after,
+                        const std::function<QString(const QDate &)> &expected) {
+    if (written == expected(before) || written == expected(after))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << written.toStdString() << " is neither " << expected(before).toStdString() << " nor "
+           << expected(after).toStdString();
+}
+
+QString IsoDate(const QDate &day) {
+    return day.toString(Qt::ISODate);
+}
+
 } // namespace
 
 TEST_F(Janela, completeRun_prunesUpdatesAndLoadsAsDefined) {
     const QStringList prmGer = db.column("select row(p.*)::text from PRM_GER p order by 1");
+    const QDate before = QDate::currentDate();
     Executa(true, true);
+    const QDate after = QDate::currentDate();
     EXPECT_EQ(Textos(), (QStringList{kZerada, kInicializada}));
     EXPECT_FALSE(form->TemErro());
     EXPECT_FALSE(Application::Terminated());
@@ -68,8 +87,9 @@ TEST_F(Janela, completeRun_prunesUpdatesAndLoadsAsDefined) {
     EXPECT_EQ(db.column("select VER_DAD || '|' || VER_REL from CFG"),
               (QStringList{dados + "|" + relatorios, dados + "|" + relatorios}));
 
-    EXPECT_EQ(db.column("select COD || '|' || DTA_CAD from FIL"),
-              QStringList{"1|" + QDate::currentDate().toString(Qt::ISODate)});
+    EXPECT_TRUE(WrittenOnTheDayOfTheRun(
+        db.column("select COD || '|' || DTA_CAD from FIL").join(' '), before, after,
+        [](const QDate &day) { return "1|" + IsoDate(day); }));
     EXPECT_EQ(db.column("select IDT from USU order by 1"), (QStringList{"CELVORO", "SUPORTE"}));
     EXPECT_EQ(db.column("select distinct USU_IDT from USU_ACE order by 1"),
               (QStringList{"CELVORO", "SUPORTE"}));
@@ -293,7 +313,9 @@ TEST_F(Janela, statements_reachTheDatabaseExactlyAsWritten) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Fecha();
     Abre();
+    const QDate before = QDate::currentDate();
     Executa(true, true);
+    const QDate after = QDate::currentDate();
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(Textos().last(), kInicializada);
 
@@ -333,12 +355,14 @@ TEST_F(Janela, statements_reachTheDatabaseExactlyAsWritten) {
     EXPECT_EQ(enviado("CFG", 1, "UPDATE"),
               "update CFG set VER_DAD = '" + dados + "',VER_REL = '" + relatorios + "'");
     EXPECT_EQ(enviado("FIL", 1, "DELETE"), "delete from FIL where COD <> 1");
-    EXPECT_EQ(enviado("FIL", 1, "UPDATE"),
-              "update FIL set DTA_CAD = '" + QDate::currentDate().toString("dd.MM.yy") + "'");
+    EXPECT_TRUE(
+        WrittenOnTheDayOfTheRun(enviado("FIL", 1, "UPDATE"), before, after, [](const QDate &day) {
+            return "update FIL set DTA_CAD = '" + day.toString("dd.MM.yy") + "'";
+        }));
     EXPECT_EQ(enviado("USU", 1, "DELETE"),
               "delete from USU where IDT not in ('SUPORTE','CELVORO')");
-    EXPECT_EQ(db.value("select DTA_CAD::text from FIL"),
-              QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(
+        WrittenOnTheDayOfTheRun(db.value("select DTA_CAD::text from FIL"), before, after, IsoDate));
 }
 
 // Step 99 writes each name as the list presents it: that reaches exactly
@@ -387,13 +411,13 @@ class Localidade : public Janela, public ::testing::WithParamInterface<const cha
 TEST_P(Localidade, completeRun_datesTheBranchToday) {
     Fecha();
     QLocale::setDefault(QLocale(GetParam()));
-    const QString antes = QDate::currentDate().toString(Qt::ISODate);
+    const QDate before = QDate::currentDate();
     Abre();
     Executa(true, true);
-    const QString depois = QDate::currentDate().toString(Qt::ISODate);
+    const QDate after = QDate::currentDate();
     EXPECT_EQ(Textos(), (QStringList{kZerada, kInicializada}));
-    const QString data = db.value("select DTA_CAD::text from FIL");
-    EXPECT_TRUE(data == antes || data == depois) << data.toStdString();
+    EXPECT_TRUE(
+        WrittenOnTheDayOfTheRun(db.value("select DTA_CAD::text from FIL"), before, after, IsoDate));
 }
 
 INSTANTIATE_TEST_SUITE_P(Janela, Localidade,

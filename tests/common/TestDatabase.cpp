@@ -79,6 +79,13 @@ void CopyTemplate(const QString &name) {
     }
 }
 
+// A site file left unwritten would have the test use an older one.
+[[noreturn]] void CannotWrite(const QFile &file) {
+    throw std::runtime_error(QStringLiteral("cannot write %1: %2")
+                                 .arg(file.fileName(), file.errorString())
+                                 .toStdString());
+}
+
 } // namespace
 
 void TestDatabase::admin(const QString &sql, const QString &database) {
@@ -110,13 +117,16 @@ void TestDatabase::writeService(const QString &database, const QString &host,
                                 const QStringList &more) {
     const QString serviceFile = dir_.filePath(QStringLiteral("pg_service.conf"));
     QFile service(serviceFile);
-    service.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!service.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        CannotWrite(service);
     QTextStream out(&service);
     out << "[XE]\nhost=" << (host.isEmpty() ? Env("MORVADEL_TEST_PGHOST") : host)
         << "\ndbname=" << database << "\n";
     for (const QString &line : more)
         out << line << "\n";
     out.flush();
+    if (out.status() != QTextStream::Ok || !service.flush())
+        CannotWrite(service);
     service.close();
     qputenv("PGSERVICEFILE", serviceFile.toUtf8());
 }
@@ -133,10 +143,15 @@ void TestDatabase::writeSettings(const QString &driverId, const QString &passwor
                                  const QString &key) {
     QDir().mkpath(dir_.filePath(QStringLiteral("config/Morvadel")));
     QFile file(settingsFile());
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QTextStream(&file) << "[Connection]\nDriverID=" << driverId << "\nPassword=" << password
-                       << "\n\n[Codificacao]\nChave=" << key << "\n";
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        CannotWrite(file);
+    QTextStream out(&file);
+    out << "[Connection]\nDriverID=" << driverId << "\nPassword=" << password
+        << "\n\n[Codificacao]\nChave=" << key << "\n";
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.flush())
+        CannotWrite(file);
 }
 
 QSqlDatabase TestDatabase::owner() {

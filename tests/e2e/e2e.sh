@@ -168,6 +168,9 @@ case_complete_run() {
     fresh_database
     service_and_settings "$DB"
     snapshot >"$WORK/before.txt"
+    # A run may cross midnight: it dates branch 1 the day it began or ended.
+    local first_day last_day
+    first_day=$(date +%F)
     start_display
     open_window
     tick_inicializa
@@ -180,6 +183,7 @@ case_complete_run() {
     screenshot 4-inicializada
     close_dialog Information
     expect_exit
+    last_day=$(date +%F)
     snapshot >"$WORK/after.txt"
     local after="$WORK/after.txt"
 
@@ -202,7 +206,9 @@ case_complete_run() {
 
     # The kept tables: pruned or updated in place, the others untouched.
     [ "$(sql 'select string_agg(cod::text, $$,$$ order by cod) from fil')" = 1 ] || fail "FIL holds more than branch 1"
-    [ "$(sql 'select dta_cad = current_date from fil')" = t ] || fail "FIL's DTA_CAD is not today"
+    local dated
+    dated=$(sql 'select dta_cad from fil')
+    [ "$dated" = "$first_day" ] || [ "$dated" = "$last_day" ] || fail "FIL's DTA_CAD is $dated, not the day of the run"
     [ "$(sql 'select string_agg(idt, $$,$$ order by idt) from usu')" = CELVORO,SUPORTE ] || fail "USU not pruned"
     [ "$(sql 'select string_agg(distinct usu_idt, $$,$$ order by usu_idt) from usu_ace')" = CELVORO,SUPORTE ] ||
         fail "USU_ACE not pruned"

@@ -8,6 +8,7 @@
 #include "tests/common/TestDatabase.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QProcess>
 #include <QSet>
@@ -286,13 +287,23 @@ TEST_F(DatabaseLayer, killedClient_leavesNoStatementBehind) {
     }
 }
 
-// A server that accepts and never answers: connecting gives up, by default
-// or after the service file's own limit.
+// A server that accepts and never answers: connecting gives up after the
+// default bound, or after the service file's own (libpq reads 1 s as 2 s).
 TEST_F(DatabaseLayer, silentServer_connectingGivesUp) {
     SilentServer silent;
-    for (const QStringList &more : {QStringList{}, QStringList{"connect_timeout=1"}}) {
-        SCOPED_TRACE(more.join(' ').toStdString());
-        db.writeService(db.name(), silent.folder(), more);
+    const struct {
+        const char *name;
+        QStringList more;
+        qint64 atLeastMs, atMostMs;
+    } cases[] = {
+        {"the default", {}, 9'000, 20'000},
+        {"connect_timeout=1", {"connect_timeout=1"}, 1'000, 5'000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.writeService(db.name(), silent.folder(), c.more);
+        QElapsedTimer clock;
+        clock.start();
         try {
             connection.Open();
             FAIL() << "connected to a silent server";
@@ -300,6 +311,9 @@ TEST_F(DatabaseLayer, silentServer_connectingGivesUp) {
             EXPECT_TRUE(e.Message().endsWith("failed: timeout expired"))
                 << e.Message().toStdString();
         }
+        const qint64 tookMs = clock.elapsed();
+        EXPECT_GE(tookMs, c.atLeastMs);
+        EXPECT_LE(tookMs, c.atMostMs);
         EXPECT_FALSE(connection.Connected());
     }
 }

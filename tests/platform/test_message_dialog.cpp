@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,15 +23,25 @@ const DialogRequest YesNoDialog{
 const DialogRequest NoByDefaultDialog{
     QStringLiteral("Excluir?"), mtConfirmation, {mbYes, mbNo}, mbNo};
 
+// Every dialog still open is closed: a failure in the modal loop then ends
+// the test at once instead of leaving it waiting on the dialog.
+void closeOpenDialogs() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+}
+
 // Shows the real dialog and, from inside its modal loop, lets `act` work it
-// as a user would; a dialog that `act` leaves open is closed so no test hangs.
+// as a user would; whatever `act` does or fails at, no dialog stays open.
 int showAndAct(const DialogRequest &request, std::function<void(QMessageBox &)> act) {
     QTimer::singleShot(0, [act] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        act(*box);
-        if (box->isVisible())
-            box->reject();
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            act(*box);
+        else
+            ADD_FAILURE() << "no message box in the modal loop, the modal widget is "
+                          << (modal ? modal->metaObject()->className() : "none");
+        closeOpenDialogs();
     });
     return MessageDlg(request);
 }
