@@ -99,7 +99,7 @@ class StepClock : public QObject {
 struct Shown {
     QString text;
     double ms;
-    int requests; // sent on the connection by then
+    int statements; // run on the connection by then
 };
 
 void Print(const char *key, double value) {
@@ -116,7 +116,7 @@ int CompleteRun(bool painted) {
     QList<Shown> shown;
     SetDialogHandler([&](const DialogRequest &request) {
         shown.append({request.text, clock.isValid() ? clock.nsecsElapsed() / 1e6 : -1,
-                      dm->FDConnection.RequestsSent()});
+                      dm->FDConnection.StatementsRun()});
         return mrOk;
     });
 
@@ -135,7 +135,7 @@ int CompleteRun(bool painted) {
     timing->paintMs = 0;
     timing->paintEvents = 0;
     const double cpuBefore = CpuMs();
-    const int requestsBefore = dm->FDConnection.RequestsSent();
+    const int statementsBefore = dm->FDConnection.StatementsRun();
     clock.start();
     // The whole run happens inside the click, as it does for a person.
     QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
@@ -162,7 +162,7 @@ int CompleteRun(bool painted) {
     Print("paint_ms", timing->paintMs);
     std::printf("paint_events=%d\n", timing->paintEvents);
     std::printf("peak_rss_kb=%ld\n", PeakRssKb());
-    std::printf("requests=%d\n", shown[1].requests - requestsBefore);
+    std::printf("statements=%d\n", shown[1].statements - statementsBefore);
     return 0;
 }
 

@@ -5,8 +5,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 PGBIN=/usr/lib/postgresql/15/bin
 PACKAGES=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-psql libpq-dev libgl-dev
-          libgtest-dev libxcb1-dev postgresql-15 postgresql-client-15 fonts-liberation2 xvfb xdotool xclip
-          x11-utils imagemagick openbox pgbouncer)
+          libgtest-dev libxcb1-dev postgresql-15 postgresql-client-15 pgbouncer fonts-liberation2
+          xvfb xdotool xclip x11-utils imagemagick openbox)
 
 # Qt wants a private runtime folder; a fresh machine or CI may have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -138,8 +138,8 @@ Rows TFDConnection::Execute(const Statement &statement) {
     return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values);
 }
 
-int TFDConnection::RequestsSent() const {
-    return pg_ ? pg_->Sent() : 0;
+int TFDConnection::StatementsRun() const {
+    return pg_ ? pg_->Statements() : 0;
 }
 
 void TFDConnection::OpenOracle() {
@@ -174,7 +174,9 @@ void TFDConnection::OpenPostgres() {
         Fail(DatabaseError(db.lastError()));
 
     try {
-        pg_ = std::make_unique<PgSession>(LibpqConnection(db), PgDialect::Pin(QLocale()).toUtf8());
+        pg_ = std::make_unique<PgSession>(
+            LibpqConnection(db), PgDialect::Pin(QLocale(), PgDialect::PinScope::Session).toUtf8(),
+            PgDialect::Pin(QLocale(), PgDialect::PinScope::Transaction).toUtf8());
         if (pg_->Run(PgDialect::kSchemaOfTheUser).values.empty())
             throw EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool "
                                                 "works only on the schema named after its user")

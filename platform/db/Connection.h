@@ -54,9 +54,9 @@ class TFDConnection {
     // For the queries: runs a statement, connecting first when closed.
     Rows Execute(const Statement &statement);
 
-    // For the benchmark: the requests sent on this PostgreSQL session, one
-    // round trip each (0 on another driver).
-    int RequestsSent() const;
+    // For the benchmark: the statements run on this PostgreSQL session, each
+    // in one round trip (0 on another driver).
+    int StatementsRun() const;
 
   private:
     void OpenOracle();

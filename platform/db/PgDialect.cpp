@@ -61,17 +61,17 @@ QString Translate(const QString &sql) {
     return sql;
 }
 
-// pg_catalog, not named, is searched first and created in never. Each value
-// holds to the end of the transaction.
-QString Pin(const QLocale &locale) {
+// pg_catalog, not named, is searched first and created in never.
+QString Pin(const QLocale &locale, PinScope scope) {
     return QStringLiteral(
-               "select pg_catalog.set_config('role', 'none', true),"
-               " pg_catalog.set_config('search_path', pg_catalog.quote_ident(session_user), true),"
-               " pg_catalog.set_config('DateStyle', 'ISO, %1', true),"
-               " pg_catalog.set_config('lock_timeout', '30s', true),"
-               " pg_catalog.set_config('statement_timeout', '0', true),"
-               " pg_catalog.set_config('client_connection_check_interval', '1s', true)")
-        .arg(DateOrder(locale));
+               "select pg_catalog.set_config('role', 'none', %2),"
+               " pg_catalog.set_config('search_path', pg_catalog.quote_ident(session_user), %2),"
+               " pg_catalog.set_config('DateStyle', 'ISO, %1', %2),"
+               " pg_catalog.set_config('lock_timeout', '30s', %2),"
+               " pg_catalog.set_config('statement_timeout', '0', %2),"
+               " pg_catalog.set_config('client_connection_check_interval', '1s', %2)")
+        .arg(DateOrder(locale),
+             scope == PinScope::Transaction ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 const QString kSchemaOfTheUser =

@@ -24,17 +24,29 @@ QString ErrorText(PGconn *connection, const PGresult *result) {
     return QString::fromUtf8(*text ? text : PQerrorMessage(connection)).trimmed();
 }
 
-// One statement into the pipeline, its parameters as text.
-bool Send(PGconn *connection, const QByteArray &text, const QVariantList &values = {}) {
+Result Checked(PGconn *connection, Result result) {
+    if (!result || Failed(result.get()))
+        throw EDatabaseError(ErrorText(connection, result.get()));
+    return result;
+}
+
+// The values as text, and where each begins (none for a null).
+struct Values {
+    explicit Values(const QVariantList &values) {
+        texts.reserve(size_t(values.size()));
+        for (const QVariant &value : values) {
+            texts.push_back(value.toString().toUtf8());
+            pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
+        }
+    }
+    int Count() const { return int(pointers.size()); }
+
     std::vector<QByteArray> texts;
     std::vector<const char *> pointers;
-    texts.reserve(size_t(values.size()));
-    for (const QVariant &value : values) {
-        texts.push_back(value.toString().toUtf8());
-        pointers.push_back(value.isNull() ? nullptr : texts.back().constData());
-    }
-    return PQsendQueryParams(connection, text.constData(), int(pointers.size()), nullptr,
-                             pointers.data(), nullptr, nullptr, 0) == 1;
+};
+
+Result Exec(PGconn *connection, const QByteArray &text) {
+    return Checked(connection, Result(PQexec(connection, text.constData())));
 }
 
 // The results of `count` statements sent, then the end of the pipeline. A
@@ -55,6 +67,29 @@ std::vector<Result> Collect(PGconn *connection, int count) {
     return results;
 }
 
+// Statements in one round trip and one transaction, the last one with its
+// values: the result of the last, or the failure of the first that failed.
+Result Pipeline(PGconn *connection, const std::vector<QByteArray> &texts,
+                const QVariantList &values) {
+    if (PQenterPipelineMode(connection) != 1)
+        throw EDatabaseError(ErrorText(connection, nullptr));
+    const Values v(values);
+    bool sent = true;
+    for (size_t i = 0; i < texts.size() && sent; ++i) {
+        const bool last = i + 1 == texts.size();
+        sent = PQsendQueryParams(connection, texts[i].constData(), last ? v.Count() : 0, nullptr,
+                                 last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) == 1;
+    }
+    sent = sent && PQpipelineSync(connection) == 1;
+    std::vector<Result> results = Collect(connection, sent ? int(texts.size()) : 0);
+    for (const Result &result : results)
+        if (Failed(result.get()))
+            throw EDatabaseError(ErrorText(connection, result.get()));
+    if (results.size() != texts.size())
+        throw EDatabaseError(ErrorText(connection, nullptr));
+    return std::move(results.back());
+}
+
 Rows RowsOf(const PGresult *result) {
     Rows rows;
     const int fields = PQnfields(result);
@@ -71,58 +106,72 @@ Rows RowsOf(const PGresult *result) {
     return rows;
 }
 
-// The statements of one round trip, the last one with its values: the
-// results of all, or the failure of the first that failed.
-std::vector<Result> Pipeline(PGconn *connection, const std::vector<QByteArray> &texts,
-                             const QVariantList &values = {}) {
-    if (PQenterPipelineMode(connection) != 1)
-        throw EDatabaseError(ErrorText(connection, nullptr));
-    bool sent = true;
-    for (size_t i = 0; i < texts.size() && sent; ++i)
-        sent = Send(connection, texts[i], i + 1 == texts.size() ? values : QVariantList());
-    sent = sent && PQpipelineSync(connection) == 1;
-    std::vector<Result> results = Collect(connection, sent ? int(texts.size()) : 0);
-    for (const Result &result : results)
-        if (Failed(result.get()))
-            throw EDatabaseError(ErrorText(connection, result.get()));
-    if (results.size() != texts.size())
-        throw EDatabaseError(ErrorText(connection, nullptr));
-    return results;
-}
-
-bool InTransaction(PGconn *connection) {
-    const PGTransactionStatusType status = PQtransactionStatus(connection);
-    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+// A pooler answers cancel requests itself, so it gives the client a key of
+// its own: a key that names another process than the one that serves the
+// statements means that the server session is the pooler's, and may change
+// from one transaction to the next. On a session of its own the key names
+// the server process, as the server sent it.
+bool BehindAPooler(PGconn *connection) {
+    const Result process =
+        Exec(connection, QByteArrayLiteral("select pg_catalog.pg_backend_pid()"));
+    return QByteArray(PQgetvalue(process.get(), 0, 0)).toInt() != PQbackendPID(connection);
 }
 
 } // namespace
 
+PgSession::PgSession(pg_conn *connection, const QByteArray &sessionPin, QByteArray statementPin)
+    : connection_(connection) {
+    if (BehindAPooler(connection_))
+        statementPin_ = std::move(statementPin);
+    else
+        Exec(connection_, sessionPin);
+}
+
 Rows PgSession::Run(const QString &text, const QVariantList &values) {
-    std::vector<QByteArray> texts;
-    if (beginPending_)
-        texts.push_back(QByteArrayLiteral("begin"));
-    beginPending_ = false;
-    texts.push_back(pin_);
-    texts.push_back(text.toUtf8());
-    ++sent_;
-    return RowsOf(Pipeline(connection_, texts, values).back().get());
+    ++statements_;
+    const QByteArray statement = text.toUtf8();
+    if (Pooled())
+        return RowsOf(Pipeline(connection_, {statementPin_, statement}, values).get());
+    if (values.isEmpty())
+        return RowsOf(Exec(connection_, statement).get());
+    return RunPrepared(statement, values);
+}
+
+// On a session of its own a statement with parameters is prepared once and
+// executed with each set of values, as long as its text stays the same.
+Rows PgSession::RunPrepared(const QByteArray &text, const QVariantList &values) {
+    static constexpr char kName[] = "morvadel";
+    if (text != prepared_) {
+        if (!prepared_.isEmpty())
+            Exec(connection_, QByteArrayLiteral("deallocate ") + kName);
+        prepared_.clear();
+        Checked(connection_, Result(PQprepare(connection_, kName, text.constData(), 0, nullptr)));
+        prepared_ = text;
+    }
+    const Values v(values);
+    return RowsOf(
+        Checked(connection_, Result(PQexecPrepared(connection_, kName, v.Count(), v.pointers.data(),
+                                                   nullptr, nullptr, 0)))
+            .get());
+}
+
+void PgSession::StartTransaction() {
+    ++statements_;
+    Exec(connection_, QByteArrayLiteral("begin"));
 }
 
 void PgSession::Commit() {
-    beginPending_ = false;
-    if (!InTransaction(connection_))
-        return;
-    ++sent_;
-    Pipeline(connection_, {QByteArrayLiteral("commit")});
+    ++statements_;
+    Exec(connection_, QByteArrayLiteral("commit"));
 }
 
 void PgSession::Rollback() noexcept {
-    beginPending_ = false;
-    if (!InTransaction(connection_))
+    const PGTransactionStatusType status = PQtransactionStatus(connection_);
+    if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR)
         return;
-    ++sent_;
+    ++statements_;
     try {
-        Pipeline(connection_, {QByteArrayLiteral("rollback")});
+        Exec(connection_, QByteArrayLiteral("rollback"));
     } catch (const EDatabaseError &) {
         // The session has gone, and its transaction with it.
     }

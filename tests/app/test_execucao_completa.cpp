@@ -35,7 +35,7 @@ void PrintTo(const Caminho &c, std::ostream *os) {
     *os << c.nome;
 }
 
-class OutroCaminho : public Janela, public ::testing::WithParamInterface<Caminho> {
+class OutroCaminho : public ComReferencia, public ::testing::WithParamInterface<Caminho> {
   protected:
     void TearDown() override {
         Janela::TearDown();
@@ -43,20 +43,7 @@ class OutroCaminho : public Janela, public ::testing::WithParamInterface<Caminho
     }
 
     // Every relation of the two other schemas with its rows or its next number.
-    QStringList Fora() {
-        QStringList estado;
-        for (const QString &r : db.column(
-                 "select n.nspname || '.' || c.relname || ' ' || c.relkind::text from pg_class c "
-                 "join pg_namespace n on n.oid = c.relnamespace where n.nspname in "
-                 "('public', 'outro') and c.relkind in ('r', 'S') order by 1")) {
-            const QString nome = r.section(' ', 0, 0);
-            estado.append(r + " " +
-                          (r.endsWith('S')
-                               ? db.value("select last_value || ' ' || is_called from " + nome)
-                               : QString::number(db.count(nome))));
-        }
-        return estado;
-    }
+    QStringList Fora() { return Estado("public") + Estado("outro"); }
 };
 
 TEST_P(OutroCaminho, completeRun_reachesOnlyTheSchemaOfQuorvel) {
@@ -77,14 +64,7 @@ TEST_P(OutroCaminho, completeRun_reachesOnlyTheSchemaOfQuorvel) {
     EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
                                      "Base de Dados \"INICIALIZADA\" com sucesso"}));
     EXPECT_EQ(Fora(), antes);
-    EXPECT_EQ(db.count("\"QUORVEL\".act"), 0);
-    EXPECT_EQ(db.column("select cod from \"QUORVEL\".fil"), QStringList{"1"});
-    EXPECT_EQ(db.column("select cod from \"QUORVEL\".cid"), QStringList{"1"});
-    EXPECT_EQ(db.column("select idt from \"QUORVEL\".usu order by 1"),
-              (QStringList{"CELVORO", "SUPORTE"}));
-    EXPECT_EQ(db.value("select count(*) from pg_sequences where schemaname = 'QUORVEL' and "
-                       "last_value is null"),
-              "4");
+    EXPECT_EQ(Retrato(db), limpo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +103,7 @@ void PrintTo(const Papel &p, std::ostream *os) {
     *os << p.nome;
 }
 
-class OutroPapel : public Janela, public ::testing::WithParamInterface<Papel> {
+class OutroPapel : public ComReferencia, public ::testing::WithParamInterface<Papel> {
   protected:
     void TearDown() override {
         Janela::TearDown();
@@ -149,12 +129,7 @@ TEST_P(OutroPapel, completeRun_worksAsQuorvelOnItsOwnSchema) {
     EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
                                      "Base de Dados \"INICIALIZADA\" com sucesso"}));
     EXPECT_EQ(Estado(papel), copia);
-    EXPECT_EQ(db.count("\"QUORVEL\".act"), 0);
-    EXPECT_EQ(db.column("select idt from \"QUORVEL\".usu order by 1"),
-              (QStringList{"CELVORO", "SUPORTE"}));
-    EXPECT_EQ(db.value("select count(*) from pg_sequences where schemaname = 'QUORVEL' and "
-                       "last_value is null"),
-              "4");
+    EXPECT_EQ(Retrato(db), limpo);
 }
 
 INSTANTIATE_TEST_SUITE_P(

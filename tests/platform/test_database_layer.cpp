@@ -92,9 +92,7 @@ TEST_F(DatabaseLayer, linesMakeOneStatementWithLineBreaks) {
     EXPECT_EQ(db.value("select NME from TUR where COD = 7"), "Diurno");
 }
 
-// The values travel with each execution: no prepared statement stays on the
-// server session, which a pooler may hand to another client.
-TEST_F(DatabaseLayer, parametersAreBoundByName_withNoPreparedStatementLeft) {
+TEST_F(DatabaseLayer, parametersAreBoundByNameAndPreparedOnce) {
     query.SQL.Clear();
     query.SQL.Add("insert into TUR (FIL_COD, COD, NME, STA) values (:FIL_COD, :COD, :NME, :STA)");
     for (int cod = 100; cod < 1100; ++cod) {
@@ -109,7 +107,16 @@ TEST_F(DatabaseLayer, parametersAreBoundByName_withNoPreparedStatementLeft) {
 
     TFDQuery other(connection);
     EXPECT_EQ(ReadAll(other, "select count(*) as N from pg_prepared_statements", "N"),
-              QStringList{"0"});
+              QStringList{"1"});
+
+    // Another text takes the place of the first.
+    query.SQL.Clear();
+    query.SQL.Add("delete from TUR where COD = :COD");
+    query.ParamByName("COD").SetAsInteger(1099);
+    query.ExecSQL();
+    EXPECT_EQ(db.value("select count(*) from TUR where COD between 100 and 1099"), "999");
+    EXPECT_EQ(ReadAll(other, "select count(*) as N from pg_prepared_statements", "N"),
+              QStringList{"1"});
 }
 
 // Markers outside quotes and casts, each name once whatever its case, every
