@@ -1,5 +1,6 @@
 #include "tests/app/Janela.h"
 
+#include "app/basedata/Lista_Tabelas.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/BitButton.h"
 #include "support/Funcoes.h"
@@ -39,6 +40,18 @@ QStringList Janela::Contagens() {
                                       "'QUORVEL' order by 1"))
         contagens.append(t + "=" + QString::number(db.count("\"QUORVEL\"." + t)));
     return contagens;
+}
+
+QStringList Janela::MovimentosZerados(const QStringList &contagens) {
+    QStringList zeradas;
+    for (const QString &c : contagens) {
+        const QString tabela = c.section('=', 0, 0);
+        const bool movimento =
+            basedata::Procura_Tabela(tabela.toUpper().toStdString())->categoria ==
+            basedata::Categoria::Movimento;
+        zeradas.append(movimento ? tabela + "=0" : c);
+    }
+    return zeradas;
 }
 
 void Janela::CopiaEsquema(const QString &esquema, const QString &dono) {

@@ -31,6 +31,10 @@ class Janela : public ::testing::Test {
     QStringList Textos() const; // the texts of every dialog shown so far
     QStringList Contagens();    // every table of the schema with its rows: "ACT=3"
 
+    // Such counts as "Zera (Movimentos)" alone leaves them: the movement
+    // tables empty, the others as they were.
+    static QStringList MovimentosZerados(const QStringList &contagens);
+
     // A copy of every table and sequence of QUORVEL's schema, rows and next
     // numbers included, in another schema of that owner; and every relation
     // of such a schema with its rows or its next number.

@@ -1,6 +1,5 @@
 #include "tests/app/Janela.h"
 
-#include "app/basedata/Lista_Tabelas.h"
 #include "platform/gui/Gauge.h"
 #include "support/Funcoes.h"
 #include "tests/common/Pooler.h"
@@ -181,14 +180,7 @@ TEST_F(ViaPooler, zeraAlone_emptiesTheMovementTablesOfQuorvelOnly) {
     Executa(false, true);
     EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
     EXPECT_EQ(Estado("outro"), copia);
-    QStringList esperadas;
-    for (const QString &c : antes) {
-        const QString tabela = c.section('=', 0, 0).toUpper();
-        const bool movimento = basedata::Procura_Tabela(tabela.toStdString())->categoria ==
-                               basedata::Categoria::Movimento;
-        esperadas.append(movimento ? c.section('=', 0, 0) + "=0" : c);
-    }
-    EXPECT_EQ(Contagens(), esperadas);
+    EXPECT_EQ(Contagens(), MovimentosZerados(antes));
 }
 
 TEST_F(ViaPooler, completeRun_leavesWhatADirectRunLeaves) {

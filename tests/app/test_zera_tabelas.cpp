@@ -348,13 +348,7 @@ TEST_P(EntradaDuranteARodada, changesNoBoxAndTheRunDoesWhatTheBoxesSaidAtEnter) 
         EXPECT_EQ(db.count("CID"), 1);
     } else {
         EXPECT_EQ(Textos(), QStringList{kSucesso});
-        QStringList esperadas;
-        for (const QString &t : antes) {
-            const QString nome = t.section('=', 0, 0);
-            esperadas.append(Tabelas(Categoria::Movimento).contains(nome.toUpper()) ? nome + "=0"
-                                                                                    : t);
-        }
-        EXPECT_EQ(Contagens(), esperadas);
+        EXPECT_EQ(Contagens(), MovimentosZerados(antes));
     }
 }
 
