@@ -7,22 +7,22 @@ namespace {
 // A name that an unquoted identifier stores (lower case, no keyword that a
 // name must not be) reads as Oracle's upper case; any other is shown quoted,
 // so that it matches no listed name and, written bare into a statement,
-// still names only itself.
-const QString kPresentedName =
-    QStringLiteral("case when quote_ident(c.relname) = c.relname then upper(c.relname)"
-                   " else quote_ident(c.relname) end");
+// still names only itself. The catalogue is named in full, so that nothing
+// of the same name elsewhere answers for it.
+const QString kPresentedName = QStringLiteral(
+    "case when pg_catalog.quote_ident(c.relname) = c.relname then pg_catalog.upper(c.relname)"
+    " else pg_catalog.quote_ident(c.relname) end");
 
-const QString kTables =
-    QStringLiteral("select \"TNAME\" from (select %1 as \"TNAME\""
-                   " from pg_class c join pg_namespace n on n.oid = c.relnamespace"
-                   " where n.nspname = session_user and c.relkind in ('r', 'p')) t"
-                   " order by \"TNAME\" collate \"C\"")
-        .arg(kPresentedName);
+const QString kOfTheUser = QStringLiteral(
+    " from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
+    " where n.nspname = session_user and c.relkind ");
 
-const QString kSequences = QStringLiteral("select %1 as \"SEQUENCE_NAME\" from pg_class c join "
-                                          "pg_namespace n on n.oid = c.relnamespace"
-                                          " where n.nspname = session_user and c.relkind = 'S'")
-                               .arg(kPresentedName);
+const QString kTables = QStringLiteral("select \"TNAME\" from (select %1 as \"TNAME\"%2"
+                                       "in ('r', 'p')) t order by \"TNAME\" collate \"C\"")
+                            .arg(kPresentedName, kOfTheUser);
+
+const QString kSequences =
+    QStringLiteral("select %1 as \"SEQUENCE_NAME\"%2= 'S'").arg(kPresentedName, kOfTheUser);
 
 bool Reads(const QString &simplified, const char *statement) {
     return simplified.compare(QLatin1String(statement), Qt::CaseInsensitive) == 0;
@@ -61,11 +61,15 @@ QString Translate(const QString &sql) {
     return sql;
 }
 
-// pg_catalog, not named, is searched first and created in never.
+// pg_catalog, not named, is searched first and created in never. The
+// session's temporary schema, not named, would be searched before it: named
+// last, it is searched after the user's schema, which holds every name that
+// the tool sends, and created in never.
 QString Pin(const QLocale &locale, PinScope scope) {
     return QStringLiteral(
                "select pg_catalog.set_config('role', 'none', %2),"
-               " pg_catalog.set_config('search_path', pg_catalog.quote_ident(session_user), %2),"
+               " pg_catalog.set_config('search_path',"
+               " pg_catalog.quote_ident(session_user) || ', pg_temp', %2),"
                " pg_catalog.set_config('DateStyle', 'ISO, %1', %2),"
                " pg_catalog.set_config('lock_timeout', '30s', %2),"
                " pg_catalog.set_config('statement_timeout', '0', %2),"

@@ -13,7 +13,8 @@ QString Translate(const QString &sql);
 
 // What every statement runs under: the user it logged in as (a role that
 // the environment, the service file or the database set does not hold), the
-// schema named after that user alone, whatever search path they set, dates
+// schema named after that user alone, whatever search path they set and
+// whatever temporary tables or sequences the server session holds, dates
 // in the locale's short format read as the day that they name, a bounded
 // wait for another session's lock, no limit on a statement that is working,
 // and a statement ended by the server once its client has gone. Set for the

@@ -190,3 +190,77 @@ TEST_F(ViaPooler, completeRun_leavesWhatADirectRunLeaves) {
     EXPECT_EQ(Estado("outro"), copia);
     EXPECT_EQ(Retrato(db), limpo);
 }
+
+// Through pgbouncer in transaction mode with a pool of one server session,
+// which another client of QUORVEL has left holding temporary tables or
+// sequences under the schema's names (or the catalogue's): a run reaches the
+// schema's own alone, and what the other client left stays as it was.
+struct Temporarias {
+    const char *nome;
+    const char *cria;   // as the other client
+    const char *estado; // what it left, as it reads it
+    bool inicializa;
+};
+
+void PrintTo(const Temporarias &t, std::ostream *os) {
+    *os << t.nome;
+}
+
+class DeOutroCliente : public ComReferencia, public ::testing::WithParamInterface<Temporarias> {
+  protected:
+    void SetUp() override {
+        pooler = std::make_unique<Pooler>(1);
+        db.writeService(db.name(), pooler->folder(), {QString("port=%1").arg(Pooler::port())});
+        pooler->value(db.name(), GetParam().cria);
+        Janela::SetUp();
+    }
+    void TearDown() override {
+        Janela::TearDown();
+        pooler.reset();
+    }
+
+    std::unique_ptr<Pooler> pooler;
+};
+
+TEST_P(DeOutroCliente, runReachesOnlyTheSchemaOfQuorvel) {
+    const Temporarias &caso = GetParam();
+    const QString deixado = pooler->value(db.name(), caso.estado);
+    ASSERT_FALSE(deixado.isEmpty());
+    const QStringList antes = Contagens();
+    Executa(caso.inicializa, true);
+
+    if (caso.inicializa) {
+        EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
+                                         "Base de Dados \"INICIALIZADA\" com sucesso"}));
+        EXPECT_EQ(Retrato(db), limpo);
+    } else {
+        EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
+        EXPECT_EQ(Contagens(), MovimentosZerados(antes));
+    }
+    EXPECT_EQ(pooler->value(db.name(), caso.estado), deixado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, DeOutroCliente,
+    ::testing::Values(
+        Temporarias{"table_zeraAlone",
+                    "create temp table act (cod int); insert into act select generate_series(1, 5)",
+                    "select count(*) from pg_temp.act", false},
+        Temporarias{"tables_completeRun",
+                    "create temp table act (cod int); insert into act select generate_series(1, 5); "
+                    "create temp table cid (like \"QUORVEL\".cid); "
+                    "insert into cid select * from \"QUORVEL\".cid",
+                    "select (select count(*) from pg_temp.act) || ' ' || "
+                    "(select md5(string_agg(c::text, ',' order by c::text)) from pg_temp.cid c)",
+                    true},
+        Temporarias{"sequence_completeRun",
+                    "create temp sequence seq_rom start with 70; select nextval('pg_temp.seq_rom')",
+                    "select last_value || ' ' || is_called from pg_temp.seq_rom", true},
+        Temporarias{"catalogueNames_completeRun",
+                    "create temp table pg_class as select * from pg_catalog.pg_class where false; "
+                    "create temp table pg_namespace as "
+                    "select * from pg_catalog.pg_namespace where false",
+                    "select (select count(*) from pg_temp.pg_class) || ' ' || "
+                    "(select count(*) from pg_temp.pg_namespace)",
+                    true}),
+    [](const auto &info) { return std::string(info.param.nome); });

@@ -47,9 +47,21 @@ bool Running(qint64 pid) {
     return kill(pid_t(pid), 0) == 0;
 }
 
+// A session of the owner through the pooler, under that connection name.
+QSqlDatabase Client(const Pooler &pooler, const QString &database, const QString &name) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(pooler.folder());
+    db.setPort(Pooler::port());
+    db.setDatabaseName(database);
+    db.setUserName(QStringLiteral("QUORVEL"));
+    db.setPassword(TestDatabase::password());
+    db.open();
+    return db;
+}
+
 } // namespace
 
-Pooler::Pooler(int poolSize) {
+Pooler::Pooler(int poolSize, const QString &mode) {
     const QString folder = dir_.path();
     if (AsRoot())
         GiveToServerUser(folder);
@@ -57,13 +69,14 @@ Pooler::Pooler(int poolSize) {
     // server sessions even when no other client is busy.
     Write(folder + QStringLiteral("/pgbouncer.ini"),
           QStringLiteral("[databases]\n* = host=%1\n\n[pgbouncer]\nunix_socket_dir = %2\n"
-                         "listen_port = %3\npool_mode = transaction\ndefault_pool_size = %4\n"
+                         "listen_port = %3\npool_mode = %5\ndefault_pool_size = %4\n"
                          "min_pool_size = %4\nserver_round_robin = 1\nauth_type = scram-sha-256\n"
                          "auth_file = %2/userlist.txt\nlogfile = %2/pgbouncer.log\n"
                          "pidfile = %2/pgbouncer.pid\n")
               .arg(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), folder)
               .arg(port())
               .arg(poolSize)
+              .arg(mode)
               .toUtf8());
     Write(folder + QStringLiteral("/userlist.txt"),
           QStringLiteral("\"QUORVEL\" \"%1\"\n").arg(TestDatabase::password()).toUtf8());
@@ -99,20 +112,35 @@ Pooler::~Pooler() {
         kill(pid_t(pid_), SIGKILL);
 }
 
+QString Pooler::value(const QString &database, const QString &sql) const {
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("pooled-%1").arg(++counter);
+    QString value, error;
+    {
+        QSqlDatabase db = Client(*this, database, name);
+        QSqlQuery q(db);
+        if (!db.isOpen())
+            error = db.lastError().text();
+        else if (!q.exec(sql))
+            error = q.lastError().text();
+        else if (q.next())
+            value = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        throw std::runtime_error((sql + QStringLiteral(": ") + error).toStdString());
+    return value;
+}
+
 BusyClients::BusyClients(const Pooler &pooler, const QString &database, int clients) {
     std::atomic<int> connected{0};
     std::atomic<bool> failed{false};
     for (int i = 0; i < clients; ++i) {
-        threads_.emplace_back([&, i, folder = pooler.folder()] {
+        threads_.emplace_back([&, i] {
             const QString name = QStringLiteral("busy-%1-%2").arg(database).arg(i);
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-                db.setHostName(folder);
-                db.setPort(Pooler::port());
-                db.setDatabaseName(database);
-                db.setUserName(QStringLiteral("QUORVEL"));
-                db.setPassword(TestDatabase::password());
-                if (!db.open())
+                QSqlDatabase db = Client(pooler, database, name);
+                if (!db.isOpen())
                     failed = true;
                 ++connected;
                 QSqlQuery q(db);

@@ -1,8 +1,8 @@
 #pragma once
-// Debian's pgbouncer in transaction mode in front of the test server, on a
-// unix socket in a folder of its own: it hands each transaction of a client
-// to whichever server session of its pool comes next. A service file reaches
-// a database through it with host=folder() and port=port().
+// Debian's pgbouncer in front of the test server, on a unix socket in a
+// folder of its own: in transaction mode it hands each transaction of a
+// client to whichever server session of its pool comes next. A service file
+// reaches a database through it with host=folder() and port=port().
 // BusyClients keep other sessions of the owner at work on that pool.
 
 #include <QString>
@@ -13,13 +13,19 @@
 
 class Pooler {
   public:
-    explicit Pooler(int poolSize);
+    // mode: pgbouncer's pool_mode (session, transaction or statement).
+    explicit Pooler(int poolSize, const QString &mode = QStringLiteral("transaction"));
     ~Pooler();
     Pooler(const Pooler &) = delete;
     Pooler &operator=(const Pooler &) = delete;
 
     QString folder() const { return dir_.path(); }
     static constexpr int port() { return 6432; }
+    qint64 pid() const { return pid_; }
+
+    // Statements as another client of the owner, through the pool: the first
+    // column of the first row of the last, as text. A failure throws.
+    QString value(const QString &database, const QString &sql) const;
 
   private:
     QTemporaryDir dir_;

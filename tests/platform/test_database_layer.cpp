@@ -386,14 +386,15 @@ TEST_F(DatabaseLayer, throughATransactionPooler_everyStatementRunsPinned) {
     QSet<QString> sessions;
     for (int i = 0; i < 60; ++i) {
         const QStringList seen = ReadAll(query,
-                                         "select current_user || ' ' || "
-                                         "current_setting('search_path') || ' ' || "
-                                         "current_setting('lock_timeout') || ' ' || "
+                                         "select current_user || '|' || "
+                                         "current_setting('search_path') || '|' || "
+                                         "current_setting('lock_timeout') || '|' || "
                                          "pg_backend_pid() as S",
                                          "S");
         ASSERT_EQ(seen.size(), 1);
-        ASSERT_EQ(seen[0].section(' ', 0, 2), "QUORVEL \"QUORVEL\" 30s") << "statement " << i;
-        sessions.insert(seen[0].section(' ', 3));
+        ASSERT_EQ(seen[0].section('|', 0, 2), "QUORVEL|\"QUORVEL\", pg_temp|30s")
+            << "statement " << i;
+        sessions.insert(seen[0].section('|', 3));
         Exec(query, "delete from FIL where COD = 3");
     }
     EXPECT_GT(sessions.size(), 1) << "the pooler never handed over another server session";
