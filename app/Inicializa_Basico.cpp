@@ -243,7 +243,8 @@ void ExecutaPasso(Estado &e, int numero) {
 // The server judges whether this user may drop and create each sequence (it
 // owns it, it may create in the schema, nothing depends on it) in a
 // transaction that is rolled back: a run that could not recreate one is
-// refused before it deletes anything.
+// refused before it deletes anything. A failure that is no judgement of one
+// sequence (the transaction cannot start, the connection goes) names none.
 void Tfrm_Mrv_Dlt::VerificaSequencias() {
     ListaSequencias();
     QString nome;
@@ -255,6 +256,11 @@ void Tfrm_Mrv_Dlt::VerificaSequencias() {
             }
         });
     } catch (const EDatabaseError &falha) {
+        if (nome.isEmpty() || !dm->FDConnection.Connected())
+            throw EDatabaseError(QStringLiteral("Whether every sequence can be dropped and created "
+                                                "again could not be checked, so nothing was "
+                                                "deleted: %1")
+                                     .arg(falha.Message()));
         throw EDatabaseError(QStringLiteral("The sequence %1 cannot be dropped and created again "
                                             "by this user, so nothing was deleted: %2")
                                  .arg(nome, falha.Message()));

@@ -107,14 +107,20 @@ void TFDConnection::Close() {
 void TFDConnection::StartTransaction() {
     Open();
     if (pg_)
-        pg_->StartTransaction();
+        OnSession([](PgSession &session) {
+            session.StartTransaction();
+            return Rows();
+        });
     else if (!QSqlDatabase::database(name_, false).transaction())
         throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
 }
 
 void TFDConnection::Commit() {
     if (pg_)
-        pg_->Commit();
+        OnSession([](PgSession &session) {
+            session.Commit();
+            return Rows();
+        });
     else if (!QSqlDatabase::database(name_, false).commit())
         throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
 }
@@ -122,7 +128,7 @@ void TFDConnection::Commit() {
 void TFDConnection::Rollback() noexcept {
     if (pg_)
         pg_->Rollback();
-    else if (QSqlDatabase::contains(name_))
+    else if (Connected())
         QSqlDatabase::database(name_, false).rollback();
 }
 
@@ -135,7 +141,20 @@ Rows TFDConnection::Execute(const Statement &statement) {
     Open();
     if (!pg_)
         return RunThroughQt(QSqlDatabase::database(name_, false), statement);
-    return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values);
+    const QString text = PgDialect::Translate(statement.markers.numbered);
+    return OnSession([&](PgSession &session) { return session.Run(text, statement.values); });
+}
+
+// A failure that leaves the session unusable closes it, so that the
+// connection is either usable or closed; the next statement connects anew.
+Rows TFDConnection::OnSession(const std::function<Rows(PgSession &)> &call) {
+    try {
+        return call(*pg_);
+    } catch (const EDatabaseError &) {
+        if (!pg_->Usable())
+            Close();
+        throw;
+    }
 }
 
 int TFDConnection::StatementsRun() const {

@@ -7,10 +7,9 @@
 // DriverID=PG:  Qt's PostgreSQL driver, Database a libpq service name; the
 //               dialect stands in for the Oracle catalogue views. Every
 //               statement runs as the user that logged in, on the schema
-//               named after that user alone, also through a pooler, and no
-//               wait on the server is without end: connecting gives up after
-//               10 s (unless the service file says otherwise), waiting for
-//               another session's lock after 30 s.
+//               named after that user alone, also through a pooler.
+//               Connecting gives up after 10 s (unless the service file says
+//               otherwise), waiting for another session's lock after 30 s.
 
 #include "platform/Exception.h"
 #include "platform/TStrings.h"
@@ -61,6 +60,7 @@ class TFDConnection {
   private:
     void OpenOracle();
     void OpenPostgres();
+    Rows OnSession(const std::function<Rows(PgSession &)> &call);
     [[noreturn]] void Fail(const EDatabaseError &error);
 
     const QString name_;

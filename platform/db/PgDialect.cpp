@@ -66,14 +66,13 @@ QString Translate(const QString &sql) {
 // last, it is searched after the user's schema, which holds every name that
 // the tool sends, and created in never.
 QString Pin(const QLocale &locale, PinScope scope) {
-    return QStringLiteral(
-               "select pg_catalog.set_config('role', 'none', %2),"
-               " pg_catalog.set_config('search_path',"
-               " pg_catalog.quote_ident(session_user) || ', pg_temp', %2),"
-               " pg_catalog.set_config('DateStyle', 'ISO, %1', %2),"
-               " pg_catalog.set_config('lock_timeout', '30s', %2),"
-               " pg_catalog.set_config('statement_timeout', '0', %2),"
-               " pg_catalog.set_config('client_connection_check_interval', '1s', %2)")
+    return QStringLiteral("select pg_catalog.set_config('role', 'none', %2),"
+                          " pg_catalog.set_config('search_path',"
+                          " pg_catalog.quote_ident(session_user) || ', pg_temp', %2),"
+                          " pg_catalog.set_config('DateStyle', 'ISO, %1', %2),"
+                          " pg_catalog.set_config('lock_timeout', '30s', %2),"
+                          " pg_catalog.set_config('statement_timeout', '0', %2),"
+                          " pg_catalog.set_config('client_connection_check_interval', '1s', %2)")
         .arg(DateOrder(locale),
              scope == PinScope::Transaction ? QStringLiteral("true") : QStringLiteral("false"));
 }

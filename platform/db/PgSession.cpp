@@ -17,10 +17,12 @@ bool Failed(const PGresult *result) {
     return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
 }
 
-// The server's text of a failed statement, or libpq's when the connection
-// itself failed.
+// The server's text of a failed statement. When the connection itself has
+// failed, all that libpq learned of it, the last word of the server or of a
+// pooler before it closed included.
 QString ErrorText(PGconn *connection, const PGresult *result) {
-    const char *text = result ? PQresultErrorMessage(result) : "";
+    const bool open = PQstatus(connection) == CONNECTION_OK;
+    const char *text = result && open ? PQresultErrorMessage(result) : "";
     return QString::fromUtf8(*text ? text : PQerrorMessage(connection)).trimmed();
 }
 
@@ -49,43 +51,52 @@ Result Exec(PGconn *connection, const QByteArray &text) {
     return Checked(connection, Result(PQexec(connection, text.constData())));
 }
 
-// The results of `count` statements sent, then the end of the pipeline. A
-// connection that has gone yields fewer.
+// The results of `count` statements sent, then the sync point that ends
+// them. A connection that has gone yields fewer.
 std::vector<Result> Collect(PGconn *connection, int count) {
     std::vector<Result> results;
     for (int i = 0; i < count; ++i) {
         Result result(PQgetResult(connection));
         if (!result)
-            break;
+            return results;
         while (PGresult *end = PQgetResult(connection)) // the null that closes a statement
             PQclear(end);
         results.push_back(std::move(result));
     }
-    if (int(results.size()) == count)
-        Result(PQgetResult(connection)); // the sync point
-    PQexitPipelineMode(connection);
+    Result(PQgetResult(connection)); // the sync point
     return results;
 }
 
 // Statements in one round trip and one transaction, the last one with its
 // values: the result of the last, or the failure of the first that failed.
+// What was sent ends at a sync point, also when a send failed part-way, so
+// that its results are read and the pipeline is left. A connection that
+// cannot get there is not usable (PgSession::Usable).
 Result Pipeline(PGconn *connection, const std::vector<QByteArray> &texts,
                 const QVariantList &values) {
     if (PQenterPipelineMode(connection) != 1)
         throw EDatabaseError(ErrorText(connection, nullptr));
     const Values v(values);
-    bool sent = true;
-    for (size_t i = 0; i < texts.size() && sent; ++i) {
-        const bool last = i + 1 == texts.size();
-        sent = PQsendQueryParams(connection, texts[i].constData(), last ? v.Count() : 0, nullptr,
-                                 last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) == 1;
+    int sent = 0;
+    QString refused; // why libpq would not send a statement
+    for (const QByteArray &text : texts) {
+        const bool last = sent + 1 == int(texts.size());
+        if (PQsendQueryParams(connection, text.constData(), last ? v.Count() : 0, nullptr,
+                              last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) != 1) {
+            refused = ErrorText(connection, nullptr);
+            break;
+        }
+        ++sent;
     }
-    sent = sent && PQpipelineSync(connection) == 1;
-    std::vector<Result> results = Collect(connection, sent ? int(texts.size()) : 0);
+    std::vector<Result> results =
+        PQpipelineSync(connection) == 1 ? Collect(connection, sent) : std::vector<Result>();
+    const bool left = PQexitPipelineMode(connection) == 1;
     for (const Result &result : results)
         if (Failed(result.get()))
             throw EDatabaseError(ErrorText(connection, result.get()));
-    if (results.size() != texts.size())
+    if (!refused.isEmpty())
+        throw EDatabaseError(refused);
+    if (results.size() != texts.size() || !left)
         throw EDatabaseError(ErrorText(connection, nullptr));
     return std::move(results.back());
 }
@@ -153,6 +164,11 @@ Rows PgSession::RunPrepared(const QByteArray &text, const QVariantList &values) 
         Checked(connection_, Result(PQexecPrepared(connection_, kName, v.Count(), v.pointers.data(),
                                                    nullptr, nullptr, 0)))
             .get());
+}
+
+bool PgSession::Usable() const {
+    return PQstatus(connection_) == CONNECTION_OK &&
+           PQpipelineStatus(connection_) == PQ_PIPELINE_OFF;
 }
 
 void PgSession::StartTransaction() {

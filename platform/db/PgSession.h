@@ -30,6 +30,10 @@ class PgSession {
     void Commit();
     void Rollback() noexcept;
 
+    // False once a failure has left the connection gone, or in a state that
+    // no further statement can run in: its owner then closes it.
+    bool Usable() const;
+
     // The statements run so far, each in one round trip.
     int Statements() const { return statements_; }
 

@@ -246,13 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
         Temporarias{"table_zeraAlone",
                     "create temp table act (cod int); insert into act select generate_series(1, 5)",
                     "select count(*) from pg_temp.act", false},
-        Temporarias{"tables_completeRun",
-                    "create temp table act (cod int); insert into act select generate_series(1, 5); "
-                    "create temp table cid (like \"QUORVEL\".cid); "
-                    "insert into cid select * from \"QUORVEL\".cid",
-                    "select (select count(*) from pg_temp.act) || ' ' || "
-                    "(select md5(string_agg(c::text, ',' order by c::text)) from pg_temp.cid c)",
-                    true},
+        Temporarias{
+            "tables_completeRun",
+            "create temp table act (cod int); insert into act select generate_series(1, 5); "
+            "create temp table cid (like \"QUORVEL\".cid); "
+            "insert into cid select * from \"QUORVEL\".cid",
+            "select (select count(*) from pg_temp.act) || ' ' || "
+            "(select md5(string_agg(c::text, ',' order by c::text)) from pg_temp.cid c)",
+            true},
         Temporarias{"sequence_completeRun",
                     "create temp sequence seq_rom start with 70; select nextval('pg_temp.seq_rom')",
                     "select last_value || ' ' || is_called from pg_temp.seq_rom", true},
@@ -264,3 +265,54 @@ INSTANTIATE_TEST_SUITE_P(
                     "(select count(*) from pg_temp.pg_namespace)",
                     true}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// pgbouncer in session mode gives a client a server session for as long as
+// it stays; in statement mode it holds no transaction, so a run that would
+// recreate the sequences is refused before it deletes anything, with the
+// pooler's own reason and no sequence named, while "Zera (Movimentos)"
+// alone, each statement a transaction of its own, runs.
+class ModoDoPooler : public ComReferencia {
+  protected:
+    void Usa(const QString &modo) {
+        Fecha();
+        pooler = std::make_unique<Pooler>(1, modo);
+        db.writeService(db.name(), pooler->folder(), {QString("port=%1").arg(Pooler::port())});
+        Abre();
+    }
+    void TearDown() override {
+        Janela::TearDown();
+        pooler.reset();
+    }
+
+    std::unique_ptr<Pooler> pooler;
+};
+
+TEST_F(ModoDoPooler, session_completeRunLeavesWhatADirectRunLeaves) {
+    Usa("session");
+    Executa(true, true);
+    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
+                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Retrato(db), limpo);
+}
+
+TEST_F(ModoDoPooler, statement_zeraAloneRuns) {
+    Usa("statement");
+    const QStringList antes = Contagens();
+    Executa(false, true);
+    EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
+    EXPECT_EQ(Contagens(), MovimentosZerados(antes));
+}
+
+TEST_F(ModoDoPooler, statement_completeRunIsRefusedBeforeAnyDeleteWithItsCause) {
+    Usa("statement");
+    const QStringList antes = Retrato(db);
+    Executa(true, true);
+    ASSERT_EQ(Textos().size(), 1);
+    EXPECT_TRUE(Textos()[0].startsWith(
+        "Não foi possível realizar esta operação!\r\n\r\nWhether every sequence can be dropped "
+        "and created again could not be checked, so nothing was deleted: FATAL:  transaction "
+        "blocks not allowed in statement pooling mode\n"))
+        << Textos()[0].toStdString();
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_EQ(Retrato(db), antes);
+}

@@ -1,4 +1,5 @@
 #include "tests/app/Janela.h"
+#include "tests/common/MisbehavingServer.h"
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Gauge.h"
@@ -234,6 +235,28 @@ INSTANTIATE_TEST_SUITE_P(
                "\"QUORVEL\"",
                "SEQ_ETQ", "ERROR:  permission denied for schema QUORVEL"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// The connection goes while the check drops a sequence: the refusal names no
+// sequence, gives libpq's own text, and nothing was deleted.
+TEST_F(Janela, connectionLostDuringTheSequenceCheck_namesNoSequence) {
+    DroppingProxy proxy(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), "drop sequence");
+    Fecha();
+    db.writeService(db.name(), proxy.folder());
+    Abre();
+    const QStringList tabelas = Contagens();
+    const QStringList sequencias = Sequencias(db);
+    Executa(true, true);
+
+    EXPECT_EQ(Textos(), QStringList{"Não foi possível realizar esta operação!\r\n\r\nWhether "
+                                    "every sequence can be dropped and created again could not "
+                                    "be checked, so nothing was deleted: server closed the "
+                                    "connection unexpectedly\n\tThis probably means the server "
+                                    "terminated abnormally\n\tbefore or while processing the "
+                                    "request.!"});
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_EQ(Contagens(), tabelas);
+    EXPECT_EQ(Sequencias(db), sequencias);
+}
 
 // The server refuses a create in step 99 after the check had passed (here: an
 // event trigger that refuses one once the emptying has run): the sequence

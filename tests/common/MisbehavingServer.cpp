@@ -8,10 +8,10 @@
 
 namespace {
 
-sockaddr_un Address(const QString &folder) {
+sockaddr_un Address(const QString &folder, int port = 5432) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray path = (folder + QStringLiteral("/.s.PGSQL.5432")).toLocal8Bit();
+    const QByteArray path = (folder + QStringLiteral("/.s.PGSQL.%1").arg(port)).toLocal8Bit();
     if (size_t(path.size()) >= sizeof address.sun_path)
         throw std::runtime_error("socket path too long: " + path.toStdString());
     std::copy(path.begin(), path.end(), address.sun_path);
@@ -42,8 +42,10 @@ SilentServer::~SilentServer() {
     close(listener_);
 }
 
-DroppingProxy::DroppingProxy(const QString &serverFolder, QByteArray trigger)
-    : thread_([this, serverFolder, trigger] { Serve(serverFolder, trigger); }) {}
+DroppingProxy::DroppingProxy(const QString &serverFolder, QByteArray trigger, int serverPort)
+    : thread_([this, serverFolder, serverPort, trigger] {
+          Serve(serverFolder, serverPort, trigger);
+      }) {}
 
 DroppingProxy::~DroppingProxy() {
     stop_ = true;
@@ -51,14 +53,14 @@ DroppingProxy::~DroppingProxy() {
 }
 
 // One client at a time, as the tool connects once.
-void DroppingProxy::Serve(const QString &serverFolder, const QByteArray &trigger) {
+void DroppingProxy::Serve(const QString &serverFolder, int serverPort, const QByteArray &trigger) {
     while (!stop_) {
         pollfd waiting{listener_, POLLIN, 0};
         if (poll(&waiting, 1, 100) <= 0)
             continue;
         const int client = accept(listener_, nullptr, nullptr);
         const int server = socket(AF_UNIX, SOCK_STREAM, 0);
-        const sockaddr_un address = Address(serverFolder);
+        const sockaddr_un address = Address(serverFolder, serverPort);
         connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof address);
         QByteArray sent;
         bool open = true;

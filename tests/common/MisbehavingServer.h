@@ -1,8 +1,9 @@
 #pragma once
 // Servers that misbehave, each on a unix socket in a folder of its own (the
 // folder goes into a service file as host=): one that accepts a connection
-// and never answers, and one that passes everything to the real server until
-// the client sends a given text, then drops the connection without a word.
+// and never answers, and one that passes everything to the real server (or
+// to a pooler, on its port) until the client sends a given text, then drops
+// the connection without a word.
 
 #include <QByteArray>
 #include <QString>
@@ -26,11 +27,11 @@ class SilentServer {
 
 class DroppingProxy : public SilentServer {
   public:
-    DroppingProxy(const QString &serverFolder, QByteArray trigger);
+    DroppingProxy(const QString &serverFolder, QByteArray trigger, int serverPort = 5432);
     ~DroppingProxy();
 
   private:
-    void Serve(const QString &serverFolder, const QByteArray &trigger);
+    void Serve(const QString &serverFolder, int serverPort, const QByteArray &trigger);
 
     std::atomic<bool> stop_{false};
     std::thread thread_;

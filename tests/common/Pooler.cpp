@@ -43,6 +43,11 @@ QString Log(const QString &folder) {
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
+qint64 PidOf(const QString &folder) {
+    QFile pidFile(folder + QStringLiteral("/pgbouncer.pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+}
+
 bool Running(qint64 pid) {
     return kill(pid_t(pid), 0) == 0;
 }
@@ -89,16 +94,19 @@ Pooler::Pooler(int poolSize, const QString &mode) {
             command;
     const int status =
         QProcess::execute(AsRoot() ? QStringLiteral("runuser") : command.takeFirst(), command);
+    // The daemon listens first and writes its pid file after.
     const QString socket = folder + QStringLiteral("/.s.PGSQL.%1").arg(port());
     const QDeadlineTimer deadline(30'000);
-    while (status == 0 && !QFile::exists(socket) && !deadline.hasExpired())
+    while (status == 0 && (!QFile::exists(socket) || pid_ <= 0) && !deadline.hasExpired()) {
         QThread::msleep(50);
-    QFile pidFile(folder + QStringLiteral("/pgbouncer.pid"));
-    if (pidFile.open(QIODevice::ReadOnly))
-        pid_ = pidFile.readAll().trimmed().toLongLong();
-    if (status != 0 || !QFile::exists(socket) || pid_ <= 0)
+        pid_ = PidOf(folder);
+    }
+    if (status != 0 || !QFile::exists(socket) || pid_ <= 0) {
+        if (pid_ > 0)
+            kill(pid_t(pid_), SIGKILL);
         throw std::runtime_error("pgbouncer did not start (is it installed?): " +
                                  Log(folder).toStdString());
+    }
 }
 
 Pooler::~Pooler() {

@@ -8,14 +8,19 @@
 #include "tests/common/TestDatabase.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -325,14 +330,25 @@ TEST_F(DatabaseLayer, silentServer_connectingGivesUp) {
     }
 }
 
-// A connection lost in the middle of a statement: the text is libpq's own.
-TEST_F(DatabaseLayer, connectionLostDuringAStatement_givesTheTextWithNothingAdded) {
-    DroppingProxy proxy(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), "pg_sleep(30)");
-    db.writeService(db.name(), proxy.folder());
-    EXPECT_EQ(FailureText(query, "select pg_sleep(30)"),
-              "server closed the connection unexpectedly\n"
-              "\tThis probably means the server terminated abnormally\n"
-              "\tbefore or while processing the request.");
+// A connection lost in the middle of a statement, on a session of its own or
+// behind a pooler: the text is libpq's own, the connection is closed rather
+// than left half in use, and the next statement connects anew.
+TEST_F(DatabaseLayer, connectionLostDuringAStatement_givesLibpqsTextAndClosesTheConnection) {
+    for (const bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "behind a pooler" : "a session of its own");
+        std::unique_ptr<Pooler> pooler = pooled ? std::make_unique<Pooler>(2) : nullptr;
+        DroppingProxy proxy(pooled ? pooler->folder()
+                                   : qEnvironmentVariable("MORVADEL_TEST_PGHOST"),
+                            "pg_sleep(30)", pooled ? Pooler::port() : 5432);
+        db.writeService(db.name(), proxy.folder());
+        EXPECT_EQ(FailureText(query, "select pg_sleep(30)"),
+                  "server closed the connection unexpectedly\n"
+                  "\tThis probably means the server terminated abnormally\n"
+                  "\tbefore or while processing the request.");
+        EXPECT_FALSE(connection.Connected());
+        EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+        connection.Close();
+    }
 }
 
 // --- Transactions --------------------------------------------------------------
@@ -411,4 +427,46 @@ TEST_F(DatabaseLayer, throughATransactionPooler_everyStatementRunsPinned) {
         query.ExecSQL();
     }
     EXPECT_EQ(db.value("select count(*) from \"QUORVEL\".TUR where COD between 100 and 119"), "20");
+}
+
+// The test script holds the build folder's lock while the tests run. A
+// daemon that a test starts must not hold it too: left behind by a test that
+// was killed, it would keep the next run waiting.
+TEST(TestDaemons, holdNoDescriptorOfTheBuildLock) {
+    Pooler pooler(1);
+    const QDir descriptors(QString("/proc/%1/fd").arg(pooler.pid()));
+    const QStringList open =
+        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(open.isEmpty()) << "cannot read the descriptors of pgbouncer";
+    for (const QString &fd : open)
+        EXPECT_NE(QFileInfo(descriptors.filePath(fd)).symLinkTarget().section('/', -1), ".lock")
+            << "descriptor " << fd.toStdString();
+}
+
+// libpq refuses to send a statement with more parameters than the protocol
+// carries, after the pin in front of it went: the statement ends with
+// libpq's text and the connection stays usable. A client that waited for the
+// end of a pipeline that it never closed would wait without end: here the
+// pooler is killed after 20 s, and the text shows it.
+TEST_F(DatabaseLayer, throughAPooler_aStatementThatCannotBeSentLeavesTheConnectionUsable) {
+    Pooler pooler(1);
+    db.writeService(db.name(), pooler.folder(), {QString("port=%1").arg(Pooler::port())});
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+
+    std::promise<void> ended;
+    std::thread watchdog([&pooler, waited = ended.get_future()] {
+        if (waited.wait_for(std::chrono::seconds(20)) == std::future_status::timeout)
+            kill(pid_t(pooler.pid()), SIGKILL);
+    });
+    QString text = "no failure";
+    try {
+        connection.Execute({"select 1", FindParamMarkers("select 1"), QVariantList(65536)});
+    } catch (const EDatabaseError &e) {
+        text = e.Message();
+    }
+    ended.set_value();
+    watchdog.join();
+    EXPECT_EQ(text, "number of parameters must be between 0 and 65535");
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
 }
