@@ -17,7 +17,8 @@ fi
 # hold_build DIR: this script alone uses the build folder DIR and the servers
 # under it, until it ends. Another script on the same folder waits for it,
 # up to ten minutes, and then gives up saying which script holds it. The lock
-# is on descriptor 9; the server does not take it along (pg_start).
+# is on descriptor 9; neither the server (pg_start) nor the tests (scripts/test)
+# take it along.
 hold_build() {
     local dir=$1 me
     me="$(basename "$(dirname "$0")")/$(basename "$0")"

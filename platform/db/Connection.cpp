@@ -77,7 +77,8 @@ TFDConnection::~TFDConnection() {
 }
 
 bool TFDConnection::Connected() const {
-    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen() &&
+           (!pg_ || pg_->Usable());
 }
 
 void TFDConnection::SetConnected(bool connected) {
@@ -87,6 +88,7 @@ void TFDConnection::SetConnected(bool connected) {
 void TFDConnection::Open() {
     if (Connected())
         return;
+    Close(); // a session that a failure left unusable
     if (BeforeConnect)
         BeforeConnect();
     driver_ = Params.Value(QStringLiteral("DriverID"));
@@ -107,20 +109,14 @@ void TFDConnection::Close() {
 void TFDConnection::StartTransaction() {
     Open();
     if (pg_)
-        OnSession([](PgSession &session) {
-            session.StartTransaction();
-            return Rows();
-        });
+        pg_->StartTransaction();
     else if (!QSqlDatabase::database(name_, false).transaction())
         throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
 }
 
 void TFDConnection::Commit() {
     if (pg_)
-        OnSession([](PgSession &session) {
-            session.Commit();
-            return Rows();
-        });
+        pg_->Commit();
     else if (!QSqlDatabase::database(name_, false).commit())
         throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
 }
@@ -141,20 +137,7 @@ Rows TFDConnection::Execute(const Statement &statement) {
     Open();
     if (!pg_)
         return RunThroughQt(QSqlDatabase::database(name_, false), statement);
-    const QString text = PgDialect::Translate(statement.markers.numbered);
-    return OnSession([&](PgSession &session) { return session.Run(text, statement.values); });
-}
-
-// A failure that leaves the session unusable closes it, so that the
-// connection is either usable or closed; the next statement connects anew.
-Rows TFDConnection::OnSession(const std::function<Rows(PgSession &)> &call) {
-    try {
-        return call(*pg_);
-    } catch (const EDatabaseError &) {
-        if (!pg_->Usable())
-            Close();
-        throw;
-    }
+    return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values);
 }
 
 int TFDConnection::StatementsRun() const {

@@ -34,6 +34,9 @@ class TFDConnection {
     // Runs before every connect; what it throws is the connect's failure.
     std::function<void()> BeforeConnect;
 
+    // Open and usable: a session that a failure left unusable (its connection
+    // gone, or a pipeline it could not leave) counts as closed, and the next
+    // statement connects anew.
     bool Connected() const;
     void SetConnected(bool connected);
     void Open();
@@ -60,7 +63,6 @@ class TFDConnection {
   private:
     void OpenOracle();
     void OpenPostgres();
-    Rows OnSession(const std::function<Rows(PgSession &)> &call);
     [[noreturn]] void Fail(const EDatabaseError &error);
 
     const QString name_;

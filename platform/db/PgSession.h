@@ -31,7 +31,7 @@ class PgSession {
     void Rollback() noexcept;
 
     // False once a failure has left the connection gone, or in a state that
-    // no further statement can run in: its owner then closes it.
+    // no further statement can run in: its owner then counts it as closed.
     bool Usable() const;
 
     // The statements run so far, each in one round trip.

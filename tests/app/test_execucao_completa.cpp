@@ -4,10 +4,14 @@
 #include "support/Funcoes.h"
 #include "tests/common/Pooler.h"
 
+// What a run shows when it ends well: "Zera (Movimentos)" alone, or both boxes.
+const QStringList kZeradaComSucesso{"Base de Dados \"ZERADA\" com sucesso"};
+const QStringList kAmbasComSucesso{"Base de Dados \"ZERADA\" com sucesso",
+                                   "Base de Dados \"INICIALIZADA\" com sucesso"};
+
 TEST_F(Janela, completeRun_showsBothSuccessMessages) {
     Executa(true, true);
-    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
-                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Textos(), kAmbasComSucesso);
     EXPECT_EQ(form->gg->Progress(), 100);
     EXPECT_FALSE(form->TemErro());
 
@@ -60,8 +64,7 @@ TEST_P(OutroCaminho, completeRun_reachesOnlyTheSchemaOfQuorvel) {
     Abre();
     Executa(true, true);
 
-    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
-                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Textos(), kAmbasComSucesso);
     EXPECT_EQ(Fora(), antes);
     EXPECT_EQ(Retrato(db), limpo);
 }
@@ -125,8 +128,7 @@ TEST_P(OutroPapel, completeRun_worksAsQuorvelOnItsOwnSchema) {
     Abre();
     Executa(true, true);
 
-    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
-                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Textos(), kAmbasComSucesso);
     EXPECT_EQ(Estado(papel), copia);
     EXPECT_EQ(Retrato(db), limpo);
 }
@@ -161,7 +163,7 @@ class ViaPooler : public ComReferencia {
                                 .arg(db.name()));
         pooler = std::make_unique<Pooler>(3);
         busy = std::make_unique<BusyClients>(*pooler, db.name(), 3);
-        db.writeService(db.name(), pooler->folder(), {QString("port=%1").arg(Pooler::port())});
+        pooler->serve(db);
         Janela::SetUp();
     }
     void TearDown() override {
@@ -178,15 +180,14 @@ class ViaPooler : public ComReferencia {
 TEST_F(ViaPooler, zeraAlone_emptiesTheMovementTablesOfQuorvelOnly) {
     const QStringList antes = Contagens();
     Executa(false, true);
-    EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
+    EXPECT_EQ(Textos(), kZeradaComSucesso);
     EXPECT_EQ(Estado("outro"), copia);
     EXPECT_EQ(Contagens(), MovimentosZerados(antes));
 }
 
 TEST_F(ViaPooler, completeRun_leavesWhatADirectRunLeaves) {
     Executa(true, true);
-    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
-                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Textos(), kAmbasComSucesso);
     EXPECT_EQ(Estado("outro"), copia);
     EXPECT_EQ(Retrato(db), limpo);
 }
@@ -210,7 +211,7 @@ class DeOutroCliente : public ComReferencia, public ::testing::WithParamInterfac
   protected:
     void SetUp() override {
         pooler = std::make_unique<Pooler>(1);
-        db.writeService(db.name(), pooler->folder(), {QString("port=%1").arg(Pooler::port())});
+        pooler->serve(db);
         pooler->value(db.name(), GetParam().cria);
         Janela::SetUp();
     }
@@ -230,11 +231,10 @@ TEST_P(DeOutroCliente, runReachesOnlyTheSchemaOfQuorvel) {
     Executa(caso.inicializa, true);
 
     if (caso.inicializa) {
-        EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
-                                         "Base de Dados \"INICIALIZADA\" com sucesso"}));
+        EXPECT_EQ(Textos(), kAmbasComSucesso);
         EXPECT_EQ(Retrato(db), limpo);
     } else {
-        EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
+        EXPECT_EQ(Textos(), kZeradaComSucesso);
         EXPECT_EQ(Contagens(), MovimentosZerados(antes));
     }
     EXPECT_EQ(pooler->value(db.name(), caso.estado), deixado);
@@ -276,7 +276,7 @@ class ModoDoPooler : public ComReferencia {
     void Usa(const QString &modo) {
         Fecha();
         pooler = std::make_unique<Pooler>(1, modo);
-        db.writeService(db.name(), pooler->folder(), {QString("port=%1").arg(Pooler::port())});
+        pooler->serve(db);
         Abre();
     }
     void TearDown() override {
@@ -290,8 +290,7 @@ class ModoDoPooler : public ComReferencia {
 TEST_F(ModoDoPooler, session_completeRunLeavesWhatADirectRunLeaves) {
     Usa("session");
     Executa(true, true);
-    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso",
-                                     "Base de Dados \"INICIALIZADA\" com sucesso"}));
+    EXPECT_EQ(Textos(), kAmbasComSucesso);
     EXPECT_EQ(Retrato(db), limpo);
 }
 
@@ -299,7 +298,7 @@ TEST_F(ModoDoPooler, statement_zeraAloneRuns) {
     Usa("statement");
     const QStringList antes = Contagens();
     Executa(false, true);
-    EXPECT_EQ(Textos(), QStringList{"Base de Dados \"ZERADA\" com sucesso"});
+    EXPECT_EQ(Textos(), kZeradaComSucesso);
     EXPECT_EQ(Contagens(), MovimentosZerados(antes));
 }
 

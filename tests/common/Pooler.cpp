@@ -120,6 +120,10 @@ Pooler::~Pooler() {
         kill(pid_t(pid_), SIGKILL);
 }
 
+void Pooler::serve(TestDatabase &db) const {
+    db.writeService(db.name(), folder(), {QStringLiteral("port=%1").arg(port())});
+}
+
 QString Pooler::value(const QString &database, const QString &sql) const {
     static std::atomic<int> counter{0};
     const QString name = QStringLiteral("pooled-%1").arg(++counter);

@@ -2,7 +2,8 @@
 // Debian's pgbouncer in front of the test server, on a unix socket in a
 // folder of its own: in transaction mode it hands each transaction of a
 // client to whichever server session of its pool comes next. A service file
-// reaches a database through it with host=folder() and port=port().
+// reaches a database through it with host=folder() and port=port(), as
+// serve() writes it.
 // BusyClients keep other sessions of the owner at work on that pool.
 
 #include <QString>
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+
+class TestDatabase;
 
 class Pooler {
   public:
@@ -22,6 +25,9 @@ class Pooler {
     QString folder() const { return dir_.path(); }
     static constexpr int port() { return 6432; }
     qint64 pid() const { return pid_; }
+
+    // Points the service XE of db at its database through the pooler.
+    void serve(TestDatabase &db) const;
 
     // Statements as another client of the owner, through the pool: the first
     // column of the first row of the last, as text. A failure throws.

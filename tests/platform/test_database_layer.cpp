@@ -397,7 +397,7 @@ TEST_F(DatabaseLayer, throughATransactionPooler_everyStatementRunsPinned) {
         QString("alter role \"QUORVEL\" in database %1 set lock_timeout = 0").arg(db.name()));
     Pooler pooler(3);
     BusyClients busy(pooler, db.name(), 2);
-    db.writeService(db.name(), pooler.folder(), {QString("port=%1").arg(Pooler::port())});
+    pooler.serve(db);
 
     QSet<QString> sessions;
     for (int i = 0; i < 60; ++i) {
@@ -450,7 +450,7 @@ TEST(TestDaemons, holdNoDescriptorOfTheBuildLock) {
 // pooler is killed after 20 s, and the text shows it.
 TEST_F(DatabaseLayer, throughAPooler_aStatementThatCannotBeSentLeavesTheConnectionUsable) {
     Pooler pooler(1);
-    db.writeService(db.name(), pooler.folder(), {QString("port=%1").arg(Pooler::port())});
+    pooler.serve(db);
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
 
     std::promise<void> ended;
