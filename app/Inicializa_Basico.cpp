@@ -261,8 +261,8 @@ void Tfrm_Mrv_Dlt::VerificaSequencias() {
                                                 "again could not be checked, so nothing was "
                                                 "deleted: %1")
                                      .arg(falha.Message()));
-        throw EDatabaseError(QStringLiteral("The sequence %1 cannot be dropped and created again "
-                                            "by this user, so nothing was deleted: %2")
+        throw EDatabaseError(QStringLiteral("The sequence %1 cannot be dropped and created again, "
+                                            "so nothing was deleted: %2")
                                  .arg(nome, falha.Message()));
     }
 }

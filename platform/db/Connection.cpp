@@ -6,7 +6,6 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
@@ -18,23 +17,15 @@ QString UniqueConnectionName() {
     return QStringLiteral("morvadel-%1").arg(++counter);
 }
 
-// A libpq keyword value, quoted so that blanks and quotes stay inside it.
-QString LibpqValue(QString value) {
-    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + value + QLatin1Char('\'');
-}
-
 constexpr char kConnectTimeoutSeconds[] = "10";
 
-// The libpq connection under Qt's driver (Qt names its type after the
-// struct behind libpq's typedef).
-pg_conn *LibpqConnection(const QSqlDatabase &db) {
-    const QVariant handle = db.driver()->handle();
-    const char *type = handle.typeName();
-    if (!type || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0))
-        throw EDatabaseError(QStringLiteral("Qt's PostgreSQL driver gives no libpq connection"));
-    return *static_cast<pg_conn *const *>(handle.constData());
+// Behind a pooler a statement waits for a server session as long as it
+// would wait for a lock.
+ServerSessionWait StatementWait() {
+    return {QDeadlineTimer(PgDialect::kWaitSeconds * 1000, Qt::PreciseTimer),
+            QStringLiteral("Gave up after %1 s waiting for the pooler to hand over a server "
+                           "session")
+                .arg(PgDialect::kWaitSeconds)};
 }
 
 // A statement through Qt's own driver, its parameters bound by name.
@@ -77,8 +68,9 @@ TFDConnection::~TFDConnection() {
 }
 
 bool TFDConnection::Connected() const {
-    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen() &&
-           (!pg_ || pg_->Usable());
+    if (pg_)
+        return pg_->Usable();
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
 void TFDConnection::SetConnected(bool connected) {
@@ -109,7 +101,7 @@ void TFDConnection::Close() {
 void TFDConnection::StartTransaction() {
     Open();
     if (pg_)
-        pg_->StartTransaction();
+        pg_->StartTransaction(StatementWait());
     else if (!QSqlDatabase::database(name_, false).transaction())
         throw DatabaseError(QSqlDatabase::database(name_, false).lastError());
 }
@@ -137,7 +129,8 @@ Rows TFDConnection::Execute(const Statement &statement) {
     Open();
     if (!pg_)
         return RunThroughQt(QSqlDatabase::database(name_, false), statement);
-    return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values);
+    return pg_->Run(PgDialect::Translate(statement.markers.numbered), statement.values,
+                    StatementWait());
 }
 
 int TFDConnection::StatementsRun() const {
@@ -160,29 +153,22 @@ void TFDConnection::OpenOracle() {
 }
 
 void TFDConnection::OpenPostgres() {
-    if (QSqlDatabase::contains(name_))
-        QSqlDatabase::removeDatabase(name_);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    // The service file says where the server is and which database it holds.
-    db.setConnectOptions(QStringLiteral("service=") +
-                         LibpqValue(Params.Value(QStringLiteral("Database"))));
-    db.setUserName(Params.Value(QStringLiteral("User_Name")));
-    db.setPassword(Params.Value(QStringLiteral("Password")));
     // A server that accepts and never answers must not hold the start-up;
     // libpq takes the service file's own connect_timeout before this one.
     if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
         qputenv("PGCONNECT_TIMEOUT", kConnectTimeoutSeconds);
-    if (!db.open())
-        Fail(DatabaseError(db.lastError()));
-
+    const QString user = Params.Value(QStringLiteral("User_Name"));
     try {
+        // The service file says where the server is and which database it holds.
         pg_ = std::make_unique<PgSession>(
-            LibpqConnection(db), PgDialect::Pin(QLocale(), PgDialect::PinScope::Session).toUtf8(),
+            PgLogin{Params.Value(QStringLiteral("Database")), user,
+                    Params.Value(QStringLiteral("Password"))},
+            PgDialect::Pin(QLocale(), PgDialect::PinScope::Session).toUtf8(),
             PgDialect::Pin(QLocale(), PgDialect::PinScope::Transaction).toUtf8());
-        if (pg_->Run(PgDialect::kSchemaOfTheUser).values.empty())
+        if (pg_->Run(PgDialect::kSchemaOfTheUser, {}, pg_->Connecting()).values.empty())
             throw EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool "
                                                 "works only on the schema named after its user")
-                                     .arg(db.userName()));
+                                     .arg(user));
     } catch (const EDatabaseError &error) {
         Fail(error);
     }

@@ -4,12 +4,15 @@
 // as it has run unless a transaction holds it.
 //
 // DriverID=Ora: Qt's Oracle driver, Database the net service name.
-// DriverID=PG:  Qt's PostgreSQL driver, Database a libpq service name; the
-//               dialect stands in for the Oracle catalogue views. Every
-//               statement runs as the user that logged in, on the schema
-//               named after that user alone, also through a pooler.
-//               Connecting gives up after 10 s (unless the service file says
-//               otherwise), waiting for another session's lock after 30 s.
+// DriverID=PG:  libpq, Database a libpq service name; the dialect stands
+//               in for the Oracle catalogue views. Every statement runs as
+//               the user that logged in, on the schema named after that user
+//               alone, also through a pooler, whose server sessions it
+//               leaves with the settings they had. Connecting gives up after
+//               10 s (unless the service file says otherwise), also when a
+//               pooler hands over no server session; a statement gives up
+//               after 30 s waiting for another session's lock or, behind a
+//               pooler, for a server session.
 
 #include "platform/Exception.h"
 #include "platform/TStrings.h"

@@ -64,17 +64,21 @@ QString Translate(const QString &sql) {
 // pg_catalog, not named, is searched first and created in never. The
 // session's temporary schema, not named, would be searched before it: named
 // last, it is searched after the user's schema, which holds every name that
-// the tool sends, and created in never.
+// the tool sends, and created in never. Names are quoted only where they
+// must be, as the lists take it, whatever a neighbour in the server session
+// or the site set.
 QString Pin(const QLocale &locale, PinScope scope) {
     return QStringLiteral("select pg_catalog.set_config('role', 'none', %2),"
+                          " pg_catalog.set_config('quote_all_identifiers', 'off', %2),"
                           " pg_catalog.set_config('search_path',"
                           " pg_catalog.quote_ident(session_user) || ', pg_temp', %2),"
                           " pg_catalog.set_config('DateStyle', 'ISO, %1', %2),"
-                          " pg_catalog.set_config('lock_timeout', '30s', %2),"
+                          " pg_catalog.set_config('lock_timeout', '%3s', %2),"
                           " pg_catalog.set_config('statement_timeout', '0', %2),"
                           " pg_catalog.set_config('client_connection_check_interval', '1s', %2)")
         .arg(DateOrder(locale),
-             scope == PinScope::Transaction ? QStringLiteral("true") : QStringLiteral("false"));
+             scope == PinScope::Transaction ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(kWaitSeconds);
 }
 
 const QString kSchemaOfTheUser =

@@ -14,12 +14,14 @@ QString Translate(const QString &sql);
 // What every statement runs under: the user it logged in as (a role that
 // the environment, the service file or the database set does not hold), the
 // schema named after that user alone, whatever search path they set and
-// whatever temporary tables or sequences the server session holds, dates
-// in the locale's short format read as the day that they name, a bounded
-// wait for another session's lock, no limit on a statement that is working,
-// and a statement ended by the server once its client has gone. Set for the
-// session, or for the transaction of one statement.
+// whatever temporary tables or sequences the server session holds, names
+// quoted only where they must be, dates in the locale's short format read
+// as the day that they name, a wait for another session's lock bounded by
+// kWaitSeconds, no limit on a statement that is working, and a statement
+// ended by the server once its client has gone. Set for the session, or for
+// the transaction of one statement.
 enum class PinScope { Session, Transaction };
+constexpr int kWaitSeconds = 30;
 QString Pin(const QLocale &locale, PinScope scope);
 
 // A row when the database holds the schema named after the user.

@@ -2,8 +2,13 @@
 
 #include "platform/Exception.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <libpq-fe.h>
-#include <memory>
+#include <poll.h>
+#include <vector>
 
 namespace {
 
@@ -17,13 +22,17 @@ bool Failed(const PGresult *result) {
     return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
 }
 
-// The server's text of a failed statement. When the connection itself has
-// failed, all that libpq learned of it, the last word of the server or of a
-// pooler before it closed included.
+// The text of a failed statement: the server's, or the pooler's. When the
+// connection has gone, all that libpq learned of that follows (the last
+// word of the server or of a pooler before it closed), each part once.
 QString ErrorText(PGconn *connection, const PGresult *result) {
-    const bool open = PQstatus(connection) == CONNECTION_OK;
-    const char *text = result && open ? PQresultErrorMessage(result) : "";
-    return QString::fromUtf8(*text ? text : PQerrorMessage(connection)).trimmed();
+    const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : "").trimmed();
+    if (PQstatus(connection) == CONNECTION_OK && !text.isEmpty())
+        return text;
+    const QString lost = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    if (text.isEmpty() || lost.contains(text))
+        return lost;
+    return lost.isEmpty() ? text : text + QLatin1Char('\n') + lost;
 }
 
 Result Checked(PGconn *connection, Result result) {
@@ -51,54 +60,90 @@ Result Exec(PGconn *connection, const QByteArray &text) {
     return Checked(connection, Result(PQexec(connection, text.constData())));
 }
 
-// The results of `count` statements sent, then the sync point that ends
-// them. A connection that has gone yields fewer.
+// The results of a statement sent alone, as PQexec gives them: its failure,
+// or else its last result.
+Result Finished(PGconn *connection) {
+    Result kept;
+    while (Result result{PQgetResult(connection)})
+        if (!kept || !Failed(kept.get()))
+            kept = std::move(result);
+    return kept;
+}
+
+// Whether a result comes before the deadline. Behind a pooler the first
+// result of what was sent comes once a server session has taken it; a
+// failure of the connection counts as a result, which tells it.
+bool Arrives(PGconn *connection, const QDeadlineTimer &until) {
+    if (PQflush(connection) != 0 || PQsocket(connection) < 0)
+        return true;
+    while (PQisBusy(connection)) {
+        const qint64 left = until.remainingTime(); // -1: no end
+        pollfd ready{PQsocket(connection), POLLIN, 0};
+        const int seen = poll(&ready, 1, left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX)));
+        if (seen == 0 && until.hasExpired())
+            return false;
+        if ((seen < 0 && errno != EINTR) || (seen > 0 && PQconsumeInput(connection) != 1))
+            return true;
+    }
+    return true;
+}
+
+// The result of each of `count` statements sent in a pipeline. A
+// connection that has gone yields fewer, and is read no further, so that
+// what libpq learned of its end stays as it was.
 std::vector<Result> Collect(PGconn *connection, int count) {
     std::vector<Result> results;
-    for (int i = 0; i < count; ++i) {
+    while (int(results.size()) < count && PQstatus(connection) == CONNECTION_OK) {
         Result result(PQgetResult(connection));
         if (!result)
-            return results;
-        while (PGresult *end = PQgetResult(connection)) // the null that closes a statement
-            PQclear(end);
+            break;
         results.push_back(std::move(result));
+        while (PQstatus(connection) == CONNECTION_OK) // to the null that closes a statement
+            if (!Result(PQgetResult(connection)))
+                break;
     }
-    Result(PQgetResult(connection)); // the sync point
     return results;
 }
 
-// Statements in one round trip and one transaction, the last one with its
-// values: the result of the last, or the failure of the first that failed.
-// What was sent ends at a sync point, also when a send failed part-way, so
-// that its results are read and the pipeline is left. A connection that
-// cannot get there is not usable (PgSession::Usable).
-Result Pipeline(PGconn *connection, const std::vector<QByteArray> &texts,
-                const QVariantList &values) {
-    if (PQenterPipelineMode(connection) != 1)
-        throw EDatabaseError(ErrorText(connection, nullptr));
-    const Values v(values);
-    int sent = 0;
-    QString refused; // why libpq would not send a statement
-    for (const QByteArray &text : texts) {
-        const bool last = sent + 1 == int(texts.size());
-        if (PQsendQueryParams(connection, text.constData(), last ? v.Count() : 0, nullptr,
-                              last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) != 1) {
-            refused = ErrorText(connection, nullptr);
-            break;
+// What comes up to the sync point that ends a pipeline: a failure there is
+// that of the commit, which comes before it. A connection that has gone
+// reaches no sync point.
+Result ToTheSyncPoint(PGconn *connection) {
+    Result failure;
+    bool ended = false; // the results of a commit's failure ended just now
+    while (PQstatus(connection) == CONNECTION_OK) {
+        Result result(PQgetResult(connection));
+        if (!result) {
+            if (ended)
+                break; // nothing more is coming
+            ended = true;
+            continue;
         }
-        ++sent;
+        ended = false;
+        if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+            break;
+        if (!failure && Failed(result.get()))
+            failure = std::move(result);
     }
-    std::vector<Result> results =
-        PQpipelineSync(connection) == 1 ? Collect(connection, sent) : std::vector<Result>();
-    const bool left = PQexitPipelineMode(connection) == 1;
+    return failure;
+}
+
+// Why the statements of a pipeline did not all run, or nothing when they
+// did: the first that failed, the commit, a statement that libpq would not
+// send, or the connection that went. Read before the pipeline is left, which
+// adds a word of its own.
+QString Failure(PGconn *connection, const std::vector<Result> &results, const Result &atCommit,
+                const QString &refused, size_t statements) {
     for (const Result &result : results)
         if (Failed(result.get()))
-            throw EDatabaseError(ErrorText(connection, result.get()));
+            return ErrorText(connection, result.get());
+    if (atCommit)
+        return ErrorText(connection, atCommit.get());
     if (!refused.isEmpty())
-        throw EDatabaseError(refused);
-    if (results.size() != texts.size() || !left)
-        throw EDatabaseError(ErrorText(connection, nullptr));
-    return std::move(results.back());
+        return refused;
+    if (results.size() != statements)
+        return ErrorText(connection, nullptr);
+    return {};
 }
 
 Rows RowsOf(const PGresult *result) {
@@ -117,77 +162,189 @@ Rows RowsOf(const PGresult *result) {
     return rows;
 }
 
+// Nothing but the login and the encoding the texts travel in: any other
+// setting would stay in a server session that a pooler shares.
+PGconn *Connect(const PgLogin &login) {
+    const QByteArray service = login.service.toUtf8();
+    const QByteArray user = login.user.toUtf8();
+    const QByteArray password = login.password.toUtf8();
+    const char *const keywords[] = {"service", "user", "password", "client_encoding", nullptr};
+    const char *const values[] = {service.constData(), user.constData(), password.constData(),
+                                  "UTF8", nullptr};
+    return PQconnectdbParams(keywords, values, 0);
+}
+
+// connect_timeout as libpq reads it: none, or 0, waits without end, and
+// less than 2 s is 2 s.
+int ConnectTimeoutSeconds(PGconn *connection) {
+    int seconds = 0;
+    PQconninfoOption *options = PQconninfo(connection);
+    for (const PQconninfoOption *o = options; o && o->keyword; ++o)
+        if (qstrcmp(o->keyword, "connect_timeout") == 0 && o->val)
+            seconds = QByteArray(o->val).trimmed().toInt();
+    PQconninfoFree(options);
+    return seconds > 0 ? std::max(seconds, 2) : 0;
+}
+
+// What is left of the connect's bound for the statements of the connect.
+ServerSessionWait ConnectingWait(PGconn *connection, const QElapsedTimer &clock) {
+    const int seconds = ConnectTimeoutSeconds(connection);
+    if (seconds == 0)
+        return {QDeadlineTimer(QDeadlineTimer::Forever), {}};
+    return {QDeadlineTimer(seconds * 1000LL - clock.elapsed(), Qt::PreciseTimer),
+            QStringLiteral("Connecting gave up after %1 s: the pooler accepted the connection "
+                           "but handed over no server session")
+                .arg(seconds)};
+}
+
+} // namespace
+
+void PgSession::Finish::operator()(pg_conn *connection) const {
+    PQfinish(connection);
+}
+
+PgSession::PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteArray statementPin) {
+    QElapsedTimer clock;
+    clock.start();
+    connection_.reset(Connect(login));
+    if (PQstatus(Connection()) != CONNECTION_OK)
+        throw EDatabaseError(ErrorText(Connection(), nullptr));
+    connecting_ = ConnectingWait(Connection(), clock);
+    if (BehindAPooler())
+        statementPin_ = std::move(statementPin);
+    else
+        Exec(Connection(), sessionPin);
+}
+
+PgSession::~PgSession() = default;
+
 // A pooler answers cancel requests itself, so it gives the client a key of
 // its own: a key that names another process than the one that serves the
 // statements means that the server session is the pooler's, and may change
 // from one transaction to the next. On a session of its own the key names
 // the server process, as the server sent it.
-bool BehindAPooler(PGconn *connection) {
-    const Result process =
-        Exec(connection, QByteArrayLiteral("select pg_catalog.pg_backend_pid()"));
-    return QByteArray(PQgetvalue(process.get(), 0, 0)).toInt() != PQbackendPID(connection);
+bool PgSession::BehindAPooler() {
+    const Rows process =
+        RunAlone(QByteArrayLiteral("select pg_catalog.pg_backend_pid()"), connecting_);
+    return process.values.at(0).at(0).toInt() != PQbackendPID(Connection());
 }
 
-} // namespace
-
-PgSession::PgSession(pg_conn *connection, const QByteArray &sessionPin, QByteArray statementPin)
-    : connection_(connection) {
-    if (BehindAPooler(connection_))
-        statementPin_ = std::move(statementPin);
-    else
-        Exec(connection_, sessionPin);
+// Giving up closes the connection: a pooler drops what a client that has gone
+// left waiting, so that it never runs.
+void PgSession::AwaitServerSession(const ServerSessionWait &wait) {
+    if (Arrives(Connection(), wait.until))
+        return;
+    connection_.reset();
+    throw EDatabaseError(wait.gaveUp);
 }
 
-Rows PgSession::Run(const QString &text, const QVariantList &values) {
+// A statement that waits for a server session at most until the wait ends.
+Rows PgSession::RunAlone(const QByteArray &text, const ServerSessionWait &wait) {
+    if (PQsendQuery(Connection(), text.constData()) != 1)
+        throw EDatabaseError(ErrorText(Connection(), nullptr));
+    AwaitServerSession(wait);
+    return RowsOf(Checked(Connection(), Finished(Connection())).get());
+}
+
+Rows PgSession::Run(const QString &text, const QVariantList &values,
+                    const ServerSessionWait &wait) {
     ++statements_;
     const QByteArray statement = text.toUtf8();
     if (Pooled())
-        return RowsOf(Pipeline(connection_, {statementPin_, statement}, values).get());
+        return RunPooled(statement, values, wait);
     if (values.isEmpty())
-        return RowsOf(Exec(connection_, statement).get());
+        return RowsOf(Exec(Connection(), statement).get());
     return RunPrepared(statement, values);
+}
+
+// The pin and the statement, the last with its values, in one round trip and
+// one transaction: the result of the statement, or the first failure. The
+// pin's result comes as soon as a server session has taken them; what comes
+// after it is waited for as long as it takes. What was sent ends at a sync
+// point, also when a send failed part-way, so that its results are read and
+// the pipeline is left; a connection that cannot get there is not usable.
+Rows PgSession::RunPooled(const QByteArray &text, const QVariantList &values,
+                          const ServerSessionWait &wait) {
+    PGconn *connection = Connection();
+    if (PQenterPipelineMode(connection) != 1)
+        throw EDatabaseError(ErrorText(connection, nullptr));
+    const Values v(values);
+    const QByteArray *const texts[] = {&statementPin_, &text};
+    int sent = 0;
+    QString refused; // why libpq would not send a statement
+    for (const QByteArray *statement : texts) {
+        const bool last = statement == &text;
+        if (PQsendQueryParams(connection, statement->constData(), last ? v.Count() : 0, nullptr,
+                              last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) != 1) {
+            refused = ErrorText(connection, nullptr);
+            break;
+        }
+        ++sent;
+        // The server sends the pin's result at once, not with the statement's.
+        if (!last && PQsendFlushRequest(connection) != 1) {
+            refused = ErrorText(connection, nullptr);
+            break;
+        }
+    }
+    const bool synced = PQpipelineSync(connection) == 1;
+    if (synced)
+        AwaitServerSession(wait);
+    const std::vector<Result> results = synced ? Collect(connection, sent) : std::vector<Result>();
+    const Result atCommit = synced ? ToTheSyncPoint(connection) : Result();
+    const QString failure = Failure(connection, results, atCommit, refused, std::size(texts));
+    if (PQexitPipelineMode(connection) != 1 && failure.isEmpty())
+        throw EDatabaseError(ErrorText(connection, nullptr));
+    if (!failure.isEmpty())
+        throw EDatabaseError(failure);
+    return RowsOf(results.back().get());
 }
 
 // On a session of its own a statement with parameters is prepared once and
 // executed with each set of values, as long as its text stays the same.
 Rows PgSession::RunPrepared(const QByteArray &text, const QVariantList &values) {
     static constexpr char kName[] = "morvadel";
+    PGconn *connection = Connection();
     if (text != prepared_) {
         if (!prepared_.isEmpty())
-            Exec(connection_, QByteArrayLiteral("deallocate ") + kName);
+            Exec(connection, QByteArrayLiteral("deallocate ") + kName);
         prepared_.clear();
-        Checked(connection_, Result(PQprepare(connection_, kName, text.constData(), 0, nullptr)));
+        Checked(connection, Result(PQprepare(connection, kName, text.constData(), 0, nullptr)));
         prepared_ = text;
     }
     const Values v(values);
     return RowsOf(
-        Checked(connection_, Result(PQexecPrepared(connection_, kName, v.Count(), v.pointers.data(),
-                                                   nullptr, nullptr, 0)))
+        Checked(connection, Result(PQexecPrepared(connection, kName, v.Count(), v.pointers.data(),
+                                                  nullptr, nullptr, 0)))
             .get());
 }
 
 bool PgSession::Usable() const {
-    return PQstatus(connection_) == CONNECTION_OK &&
-           PQpipelineStatus(connection_) == PQ_PIPELINE_OFF;
+    return PQstatus(Connection()) == CONNECTION_OK &&
+           PQpipelineStatus(Connection()) == PQ_PIPELINE_OFF;
 }
 
-void PgSession::StartTransaction() {
+// Behind a pooler "begin" waits for a server session, which the
+// transaction then keeps until its end.
+void PgSession::StartTransaction(const ServerSessionWait &wait) {
     ++statements_;
-    Exec(connection_, QByteArrayLiteral("begin"));
+    if (Pooled())
+        RunAlone(QByteArrayLiteral("begin"), wait);
+    else
+        Exec(Connection(), QByteArrayLiteral("begin"));
 }
 
 void PgSession::Commit() {
     ++statements_;
-    Exec(connection_, QByteArrayLiteral("commit"));
+    Exec(Connection(), QByteArrayLiteral("commit"));
 }
 
 void PgSession::Rollback() noexcept {
-    const PGTransactionStatusType status = PQtransactionStatus(connection_);
+    const PGTransactionStatusType status = PQtransactionStatus(Connection());
     if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR)
         return;
     ++statements_;
     try {
-        Exec(connection_, QByteArrayLiteral("rollback"));
+        Exec(Connection(), QByteArrayLiteral("rollback"));
     } catch (const EDatabaseError &) {
         // The session has gone, and its transaction with it.
     }

@@ -1,32 +1,63 @@
 #pragma once
-// Statements on a PostgreSQL connection, each in one round trip, in a
-// transaction of its own (or in the one the caller opened), under the pin
-// that gives it its user, its schema and its bounds. A session of its own
-// takes the pin once; behind a pooler, which may hand each transaction to
-// another server session, every statement goes in one round trip with the
-// pin in front of it, so that there too a statement runs as it should or
-// does not run; parameters then travel with their statement, and no prepared
-// statement is left on a server session that another client may get.
+// Statements on a PostgreSQL connection that libpq opens, each in one round
+// trip, in a transaction of its own (or in the one the caller opened), under
+// the pin that gives it its user, its schema and its bounds. Nothing else is
+// sent: the login asks for no setting but the client's encoding, which a
+// pooler gives back to each client. A session of its own takes the pin once;
+// behind a pooler, which may hand each transaction to another server session,
+// every statement goes in one round trip with the pin in front of it, so that
+// there too a statement runs as it should or does not run; parameters then
+// travel with their statement, and no prepared statement is left on a server
+// session that another client may get.
 
 #include "platform/db/Statement.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <memory>
 
 struct pg_conn;
 
+// Who connects, and the libpq service that names the server and the database.
+struct PgLogin {
+    QString service;
+    QString user;
+    QString password;
+};
+
+// Behind a pooler, until when a statement may wait for a server session to
+// take it, and what is said when it has waited that long. The connection is
+// then closed, so that the statement never runs later.
+struct ServerSessionWait {
+    QDeadlineTimer until;
+    QString gaveUp;
+};
+
 class PgSession {
   public:
-    // The pin as it holds for a session and for one transaction.
-    PgSession(pg_conn *connection, const QByteArray &sessionPin, QByteArray statementPin);
+    // Connects, and tells a session of its own from one behind a pooler.
+    // Connecting gives up after the connection's connect_timeout, as libpq
+    // reads it; the statements of the connect keep to the same bound
+    // (Connecting), also when a pooler takes the login and hands over no
+    // server session. `sessionPin` and `statementPin` are the pin as it holds
+    // for a session and for one transaction.
+    PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteArray statementPin);
+    ~PgSession();
+    PgSession(const PgSession &) = delete;
+    PgSession &operator=(const PgSession &) = delete;
 
-    // $1, $2, ... in the text take the values in order; a failure throws
-    // the server's text.
-    Rows Run(const QString &text, const QVariantList &values = {});
+    const ServerSessionWait &Connecting() const { return connecting_; }
+
+    // $1, $2, ... in the text take the values in order; a failure throws the
+    // server's text. A statement that a server session has taken is never cut
+    // short.
+    Rows Run(const QString &text, const QVariantList &values, const ServerSessionWait &wait);
 
     // A transaction that lasts until Commit or Rollback. A Rollback that
     // cannot reach the server leaves it to the server, which rolls back the
     // transaction of a session that has gone.
-    void StartTransaction();
+    void StartTransaction(const ServerSessionWait &wait);
     void Commit();
     void Rollback() noexcept;
 
@@ -38,10 +69,21 @@ class PgSession {
     int Statements() const { return statements_; }
 
   private:
+    struct Finish {
+        void operator()(pg_conn *connection) const;
+    };
+
     bool Pooled() const { return !statementPin_.isEmpty(); }
+    pg_conn *Connection() const { return connection_.get(); }
+    bool BehindAPooler();
+    void AwaitServerSession(const ServerSessionWait &wait);
+    Rows RunAlone(const QByteArray &text, const ServerSessionWait &wait);
+    Rows RunPooled(const QByteArray &text, const QVariantList &values,
+                   const ServerSessionWait &wait);
     Rows RunPrepared(const QByteArray &text, const QVariantList &values);
 
-    pg_conn *connection_;     // Qt's driver owns it
+    std::unique_ptr<pg_conn, Finish> connection_; // none once given up
+    ServerSessionWait connecting_;
     QByteArray statementPin_; // empty on a session of its own
     QByteArray prepared_;     // the text of the statement prepared on the session
     int statements_ = 0;

@@ -151,9 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                             }}),
     [](const auto &info) { return std::string(info.param.nome); });
 
-// Through pgbouncer in transaction mode, busy with other clients, with the
-// role's search path set to a copy of the schema: a run does exactly what a
-// direct one does, on QUORVEL's schema alone.
+// Through pgbouncer in transaction mode, with the role's search path set to
+// a copy of the schema: a run does exactly what a direct one does, on
+// QUORVEL's schema alone. The pool holds its three server sessions before
+// the run and hands each transaction the one that has been free longest, so
+// that the run's statements go to each in turn.
 class ViaPooler : public ComReferencia {
   protected:
     void SetUp() override {
@@ -162,19 +164,17 @@ class ViaPooler : public ComReferencia {
         TestDatabase::admin(QString("alter role \"QUORVEL\" in database %1 set search_path = outro")
                                 .arg(db.name()));
         pooler = std::make_unique<Pooler>(3);
-        busy = std::make_unique<BusyClients>(*pooler, db.name(), 3);
         pooler->serve(db);
         Janela::SetUp();
+        pooler->awaitServerSessions(db);
     }
     void TearDown() override {
         Janela::TearDown();
-        busy.reset();
         pooler.reset();
     }
 
     QStringList copia;
     std::unique_ptr<Pooler> pooler;
-    std::unique_ptr<BusyClients> busy;
 };
 
 TEST_F(ViaPooler, zeraAlone_emptiesTheMovementTablesOfQuorvelOnly) {
@@ -183,6 +183,7 @@ TEST_F(ViaPooler, zeraAlone_emptiesTheMovementTablesOfQuorvelOnly) {
     EXPECT_EQ(Textos(), kZeradaComSucesso);
     EXPECT_EQ(Estado("outro"), copia);
     EXPECT_EQ(Contagens(), MovimentosZerados(antes));
+    EXPECT_EQ(pooler->serverSessionsThatRan(db), 3);
 }
 
 TEST_F(ViaPooler, completeRun_leavesWhatADirectRunLeaves) {
@@ -190,12 +191,14 @@ TEST_F(ViaPooler, completeRun_leavesWhatADirectRunLeaves) {
     EXPECT_EQ(Textos(), kAmbasComSucesso);
     EXPECT_EQ(Estado("outro"), copia);
     EXPECT_EQ(Retrato(db), limpo);
+    EXPECT_EQ(pooler->serverSessionsThatRan(db), 3);
 }
 
 // Through pgbouncer in transaction mode with a pool of one server session,
 // which another client of QUORVEL has left holding temporary tables or
-// sequences under the schema's names (or the catalogue's): a run reaches the
-// schema's own alone, and what the other client left stays as it was.
+// sequences under the schema's names (or the catalogue's), or settings of
+// its own: a run reaches the schema's own alone, and what the other client
+// left stays as it was, down to every setting that it reads.
 struct Temporarias {
     const char *nome;
     const char *cria;   // as the other client
@@ -263,6 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "select * from pg_catalog.pg_namespace where false",
                     "select (select count(*) from pg_temp.pg_class) || ' ' || "
                     "(select count(*) from pg_temp.pg_namespace)",
+                    true},
+        Temporarias{"settings_completeRun",
+                    "set quote_all_identifiers = on; set search_path = public; "
+                    "set lock_timeout = '5s'",
+                    "select string_agg(name || '=' || setting, ', ' order by name) "
+                    "from pg_catalog.pg_settings",
                     true}),
     [](const auto &info) { return std::string(info.param.nome); });
 

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cctype>
 #include <functional>
@@ -177,13 +178,14 @@ QStringList Sequencias(TestDatabase &db) {
                      "pg_sequences where schemaname = 'QUORVEL' order by 1");
 }
 
-// A sequence that this user could not drop and create again: the run that
-// would recreate it is refused before it deletes anything.
+// A sequence that could not be dropped and created again: the run that
+// would recreate it is refused before it deletes anything, naming it and
+// giving the server's reason.
 struct Recusa {
     const char *nome;
-    const char *preparo; // as the administrator, in the test's database
-    const char *sequencia;
-    const char *motivo; // the server's text begins so
+    const char *preparo;   // as the administrator, in the test's database
+    const char *sequencia; // none: the first that the list gives
+    const char *motivo;    // the server's text begins so
 };
 
 void PrintTo(const Recusa &r, std::ostream *os) {
@@ -194,17 +196,23 @@ class SequenciaIntocavel : public Janela, public ::testing::WithParamInterface<R
 
 TEST_P(SequenciaIntocavel, refusesTheRunBeforeAnyDelete) {
     const Recusa &caso = GetParam();
+    Fecha();
     TestDatabase::admin(caso.preparo, db.name());
+    Abre();
     const QStringList tabelas = Contagens();
     const QStringList sequencias = Sequencias(db);
     Executa(true, true);
 
     ASSERT_EQ(Textos().size(), 1);
-    const QString inicio = QString("Não foi possível realizar esta operação!\r\n\r\nThe sequence "
-                                   "%1 cannot be dropped and created again by this user, so "
-                                   "nothing was deleted: %2")
-                               .arg(caso.sequencia, caso.motivo);
-    EXPECT_TRUE(Textos()[0].startsWith(inicio)) << Textos()[0].toStdString();
+    const QRegularExpression inicio(
+        "^" +
+        QRegularExpression::escape(
+            "Não foi possível realizar esta operação!\r\n\r\nThe sequence ") +
+        (caso.sequencia ? QRegularExpression::escape(caso.sequencia) : QString("[A-Z_0-9]+")) +
+        QRegularExpression::escape(
+            QString(" cannot be dropped and created again, so nothing was deleted: ") +
+            caso.motivo));
+    EXPECT_TRUE(inicio.match(Textos()[0]).hasMatch()) << Textos()[0].toStdString();
     EXPECT_TRUE(Textos()[0].endsWith("!"));
     EXPECT_TRUE(form->TemErro());
     EXPECT_TRUE(Application::Terminated());
@@ -233,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"noRightToCreateInTheSchema",
                "alter schema \"QUORVEL\" owner to postgres; grant usage on schema \"QUORVEL\" to "
                "\"QUORVEL\"",
-               "SEQ_ETQ", "ERROR:  permission denied for schema QUORVEL"}),
+               "SEQ_ETQ", "ERROR:  permission denied for schema QUORVEL"},
+        Recusa{"readOnlyTransactions",
+               "do $$ begin execute format('alter role \"QUORVEL\" in database %I set "
+               "default_transaction_read_only = on', current_database()); end $$",
+               nullptr, "ERROR:  cannot execute DROP SEQUENCE in a read-only transaction"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // The connection goes while the check drops a sequence: the refusal names no

@@ -5,11 +5,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 #include <csignal>
+#include <libpq-fe.h>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -52,36 +50,31 @@ bool Running(qint64 pid) {
     return kill(pid_t(pid), 0) == 0;
 }
 
-// A session of the owner through the pooler, under that connection name.
-QSqlDatabase Client(const Pooler &pooler, const QString &database, const QString &name) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(pooler.folder());
-    db.setPort(Pooler::port());
-    db.setDatabaseName(database);
-    db.setUserName(QStringLiteral("QUORVEL"));
-    db.setPassword(TestDatabase::password());
-    db.open();
-    return db;
-}
+// The server sessions of the pool that serves a database, as its owner sees
+// them: every session of QUORVEL there but the one that asks.
+const QString kServerSessions = QStringLiteral(
+    "from pg_catalog.pg_stat_activity where datname = pg_catalog.current_database() and "
+    "usename = 'QUORVEL' and pid <> pg_catalog.pg_backend_pid()");
 
 } // namespace
 
-Pooler::Pooler(int poolSize, const QString &mode) {
+Pooler::Pooler(int poolSize, const QString &mode, const QStringList &more) : poolSize_(poolSize) {
     const QString folder = dir_.path();
     if (AsRoot())
         GiveToServerUser(folder);
-    // Round robin: consecutive transactions of one client go to different
-    // server sessions even when no other client is busy.
+    // Round robin: a transaction gets the server session that has been free
+    // longest, so that once the pool holds all its sessions, the consecutive
+    // transactions of a client that is alone go to each in turn.
     Write(folder + QStringLiteral("/pgbouncer.ini"),
           QStringLiteral("[databases]\n* = host=%1\n\n[pgbouncer]\nunix_socket_dir = %2\n"
                          "listen_port = %3\npool_mode = %5\ndefault_pool_size = %4\n"
                          "min_pool_size = %4\nserver_round_robin = 1\nauth_type = scram-sha-256\n"
                          "auth_file = %2/userlist.txt\nlogfile = %2/pgbouncer.log\n"
-                         "pidfile = %2/pgbouncer.pid\n")
+                         "pidfile = %2/pgbouncer.pid\n%6")
               .arg(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), folder)
               .arg(port())
               .arg(poolSize)
-              .arg(mode)
+              .arg(mode, more.join(QLatin1Char('\n')) + QLatin1Char('\n'))
               .toUtf8());
     Write(folder + QStringLiteral("/userlist.txt"),
           QStringLiteral("\"QUORVEL\" \"%1\"\n").arg(TestDatabase::password()).toUtf8());
@@ -120,61 +113,60 @@ Pooler::~Pooler() {
         kill(pid_t(pid_), SIGKILL);
 }
 
-void Pooler::serve(TestDatabase &db) const {
-    db.writeService(db.name(), folder(), {QStringLiteral("port=%1").arg(port())});
+void Pooler::serve(TestDatabase &db, const QStringList &more) const {
+    db.writeService(db.name(), folder(), QStringList{QStringLiteral("port=%1").arg(port())} + more);
 }
 
 QString Pooler::value(const QString &database, const QString &sql) const {
-    static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("pooled-%1").arg(++counter);
-    QString value, error;
-    {
-        QSqlDatabase db = Client(*this, database, name);
-        QSqlQuery q(db);
-        if (!db.isOpen())
-            error = db.lastError().text();
-        else if (!q.exec(sql))
-            error = q.lastError().text();
-        else if (q.next())
-            value = q.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!error.isEmpty())
-        throw std::runtime_error((sql + QStringLiteral(": ") + error).toStdString());
-    return value;
+    return PooledClient(*this, database).value(sql);
 }
 
-BusyClients::BusyClients(const Pooler &pooler, const QString &database, int clients) {
-    std::atomic<int> connected{0};
-    std::atomic<bool> failed{false};
-    for (int i = 0; i < clients; ++i) {
-        threads_.emplace_back([&, i] {
-            const QString name = QStringLiteral("busy-%1-%2").arg(database).arg(i);
-            {
-                QSqlDatabase db = Client(pooler, database, name);
-                if (!db.isOpen())
-                    failed = true;
-                ++connected;
-                QSqlQuery q(db);
-                while (db.isOpen() && !stop_)
-                    q.exec(QStringLiteral("select pg_sleep(0.002)"));
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-    }
+void Pooler::awaitServerSessions(TestDatabase &db) const {
+    const QString count = QStringLiteral("select count(*) ") + kServerSessions;
     const QDeadlineTimer deadline(30'000);
-    while (connected < clients && !deadline.hasExpired())
-        QThread::msleep(20);
-    if (connected < clients || failed) {
-        stop_ = true;
-        for (std::thread &t : threads_)
-            t.join();
-        throw std::runtime_error("the busy clients could not connect through pgbouncer");
+    while (db.value(count).toInt() < poolSize_ && !deadline.hasExpired())
+        QThread::msleep(50);
+    if (db.value(count).toInt() < poolSize_)
+        throw std::runtime_error("pgbouncer did not open all the server sessions of its pool: " +
+                                 Log(folder()).toStdString());
+}
+
+int Pooler::serverSessionsThatRan(TestDatabase &db) const {
+    return db
+        .value(QStringLiteral("select count(*) ") + kServerSessions +
+               QStringLiteral(" and query <> ''"))
+        .toInt();
+}
+
+PooledClient::PooledClient(const Pooler &pooler, const QString &database) {
+    const QByteArray host = pooler.folder().toUtf8();
+    const QByteArray port = QByteArray::number(Pooler::port());
+    const QByteArray dbname = database.toUtf8();
+    const QByteArray password = TestDatabase::password().toUtf8();
+    const char *const keywords[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char *const values[] = {host.constData(), port.constData(),     dbname.constData(),
+                                  "QUORVEL",        password.constData(), nullptr};
+    connection_ = PQconnectdbParams(keywords, values, 0);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        const std::string error = PQerrorMessage(connection_);
+        PQfinish(connection_);
+        throw std::runtime_error("cannot connect through pgbouncer: " + error);
     }
 }
 
-BusyClients::~BusyClients() {
-    stop_ = true;
-    for (std::thread &t : threads_)
-        t.join();
+PooledClient::~PooledClient() {
+    PQfinish(connection_);
+}
+
+QString PooledClient::value(const QString &sql) {
+    PGresult *result = PQexec(connection_, sql.toUtf8().constData());
+    const ExecStatusType status = PQresultStatus(result);
+    QString value;
+    if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
+        value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+    const std::string error = PQerrorMessage(connection_);
+    PQclear(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw std::runtime_error(sql.toStdString() + ": " + error);
+    return value;
 }

@@ -16,7 +16,9 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
@@ -197,6 +199,46 @@ TEST_F(DatabaseLayer, otherStatementsPassUnchanged) {
     // Oracle's TAB does not exist here: only the exact list statement is translated.
     EXPECT_TRUE(
         FailureText(query, "select TNAME from TAB where TNAME = 'CFG'").contains("\"tab\""));
+}
+
+// A neighbour in the shared server session, the role or the environment has
+// every name quoted: the lists still present names as a clean session does,
+// and the neighbour's session keeps its setting.
+TEST_F(DatabaseLayer, quoteAllIdentifiers_leavesTheListsAsACleanSessionPresentsThem) {
+    const auto lists = [this] {
+        connection.Close();
+        return ReadAll(query, "select TNAME from TAB order by TNAME", "TNAME") +
+               ReadAll(query, "select SEQUENCE_NAME from USER_SEQUENCES", "SEQUENCE_NAME");
+    };
+    const QStringList clean = lists();
+    ASSERT_TRUE(clean.contains("CFG") && clean.contains("SEQ_ETQ"));
+    const QString role = QString("alter role \"QUORVEL\" in database %1 ").arg(db.name());
+    std::unique_ptr<Pooler> pooler;
+    const struct {
+        const char *name;
+        std::function<void()> apply, undo;
+    } ways[] = {
+        {"a neighbour in the shared server session",
+         [&] {
+             pooler = std::make_unique<Pooler>(1);
+             pooler->serve(db);
+             pooler->value(db.name(), "set quote_all_identifiers = on");
+         },
+         [&] {
+             EXPECT_EQ(pooler->value(db.name(), "show quote_all_identifiers"), "on");
+             db.writeService(db.name());
+         }},
+        {"the role", [&] { TestDatabase::admin(role + "set quote_all_identifiers = on"); },
+         [&] { TestDatabase::admin(role + "reset quote_all_identifiers"); }},
+        {"the environment", [] { qputenv("PGOPTIONS", "-c quote_all_identifiers=on"); },
+         [] { qunsetenv("PGOPTIONS"); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        way.apply();
+        EXPECT_EQ(lists(), clean);
+        way.undo();
+    }
 }
 
 // Where the workstation's short format is digits, it goes as it is; any
@@ -383,24 +425,53 @@ TEST_F(DatabaseLayer, transaction_commitsTogetherOrLeavesAllAsItWas) {
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
 }
 
+// A deferred foreign key that a delete breaks fails at the commit: the text
+// is the server's alone and the connection goes on, on a session of its own
+// and behind a pooler, where the commit ends the statement's pipeline.
+TEST_F(DatabaseLayer, failureAtCommit_givesTheServerTextAndKeepsTheConnection) {
+    db.exec("create table TPAI (ID integer primary key); create table TFILHO (PAI integer "
+            "references TPAI deferrable initially deferred); insert into TPAI values (1); "
+            "insert into TFILHO values (1)");
+    for (const bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "behind a pooler" : "a session of its own");
+        std::unique_ptr<Pooler> pooler = pooled ? std::make_unique<Pooler>(1) : nullptr;
+        if (pooler)
+            pooler->serve(db);
+        EXPECT_EQ(FailureText(query, "delete from TPAI"),
+                  "ERROR:  update or delete on table \"tpai\" violates foreign key constraint "
+                  "\"tfilho_pai_fkey\" on table \"tfilho\"\nDETAIL:  Key (id)=(1) is still "
+                  "referenced from table \"tfilho\".");
+        EXPECT_TRUE(connection.Connected());
+        EXPECT_EQ(ReadAll(query, "select count(*) as N from TPAI", "N"), QStringList{"1"});
+        connection.Close();
+    }
+}
+
 // --- Through a pooler ----------------------------------------------------------
 
-// pgbouncer hands each transaction to another server session, where the
+// pgbouncer hands each transaction to a free server session, where the
 // role's own search path and the settings that other clients left hold:
 // every statement still runs as QUORVEL on its schema with its bounds, and
-// parameters need no prepared statement.
+// parameters need no prepared statement. Of a pool of two, another client
+// holds one server session in an open transaction while each statement
+// runs, and then the one that the statement used, so that consecutive
+// statements run on different server sessions.
 TEST_F(DatabaseLayer, throughATransactionPooler_everyStatementRunsPinned) {
     db.exec("create table public.fil as table \"QUORVEL\".fil");
     TestDatabase::admin(
         QString("alter role \"QUORVEL\" in database %1 set search_path = public").arg(db.name()));
     TestDatabase::admin(
         QString("alter role \"QUORVEL\" in database %1 set lock_timeout = 0").arg(db.name()));
-    Pooler pooler(3);
-    BusyClients busy(pooler, db.name(), 2);
+    Pooler pooler(2);
     pooler.serve(db);
+    PooledClient first(pooler, db.name()), second(pooler, db.name());
+    PooledClient *holder = &first, *next = &second;
+    holder->value("begin");
+    QString held = holder->value("select pg_backend_pid()");
 
-    QSet<QString> sessions;
-    for (int i = 0; i < 60; ++i) {
+    QString previous;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
         const QStringList seen = ReadAll(query,
                                          "select current_user || '|' || "
                                          "current_setting('search_path') || '|' || "
@@ -408,12 +479,21 @@ TEST_F(DatabaseLayer, throughATransactionPooler_everyStatementRunsPinned) {
                                          "pg_backend_pid() as S",
                                          "S");
         ASSERT_EQ(seen.size(), 1);
-        ASSERT_EQ(seen[0].section('|', 0, 2), "QUORVEL|\"QUORVEL\", pg_temp|30s")
-            << "statement " << i;
-        sessions.insert(seen[0].section('|', 3));
-        Exec(query, "delete from FIL where COD = 3");
+        ASSERT_EQ(seen[0].section('|', 0, 2), "QUORVEL|\"QUORVEL\", pg_temp|30s");
+        const QString used = seen[0].section('|', 3);
+        ASSERT_NE(used, held);
+        ASSERT_NE(used, previous) << "the pooler never handed over another server session";
+        previous = used;
+
+        next->value("begin");
+        held = next->value("select pg_backend_pid()");
+        ASSERT_EQ(held, used);
+        holder->value("commit");
+        std::swap(holder, next);
     }
-    EXPECT_GT(sessions.size(), 1) << "the pooler never handed over another server session";
+    holder->value("commit");
+
+    Exec(query, "delete from FIL where COD = 3");
     EXPECT_EQ(db.count("public.fil"), 3);
     EXPECT_EQ(db.count("\"QUORVEL\".fil"), 2);
 
@@ -469,4 +549,97 @@ TEST_F(DatabaseLayer, throughAPooler_aStatementThatCannotBeSentLeavesTheConnecti
     EXPECT_EQ(text, "number of parameters must be between 0 and 65535");
     EXPECT_TRUE(connection.Connected());
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// pgbouncer waits for a free server session without end (query_wait_timeout
+// = 0) while another client holds the only one in an open transaction.
+class NoFreeServerSession : public DatabaseLayer {
+  protected:
+    NoFreeServerSession() { pooler.serve(db); }
+    void Hold() {
+        holder.value("begin");
+        holder.value("select 1");
+    }
+
+    Pooler pooler{1, "transaction", {"query_wait_timeout = 0"}};
+    PooledClient holder{pooler, db.name()};
+};
+
+// The pooler takes the login and hands over no server session: connecting
+// gives up after its bound, the default or the service file's, and says
+// why; once a server session is free, the next statement connects.
+TEST_F(NoFreeServerSession, throughAPooler_connectingGivesUpAfterItsBound) {
+    Hold();
+    const struct {
+        const char *name;
+        QStringList more;
+        const char *text;
+        qint64 atLeastMs, atMostMs;
+    } cases[] = {
+        {"the default",
+         {},
+         "Connecting gave up after 10 s: the pooler accepted the connection "
+         "but handed over no server session",
+         9'500,
+         20'000},
+        {"connect_timeout=1",
+         {"connect_timeout=1"},
+         "Connecting gave up after 2 s: the pooler "
+         "accepted the connection but handed over no "
+         "server session",
+         1'500,
+         8'000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pooler.serve(db, c.more);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            connection.Open();
+            FAIL() << "connected without a server session";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message(), c.text);
+        }
+        EXPECT_GE(clock.elapsed(), c.atLeastMs);
+        EXPECT_LE(clock.elapsed(), c.atMostMs);
+        EXPECT_FALSE(connection.Connected());
+    }
+    holder.value("commit");
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// During a run a statement waits for a server session as long as for a
+// lock, then gives up, saying what it waited for; the connection is closed,
+// so that the statement never runs later, and the next one connects anew.
+TEST_F(NoFreeServerSession, throughAPooler_aStatementGivesUpWaitingAndNeverRunsLater) {
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+    Hold();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(FailureText(query, "delete from FIL where COD = 3"),
+              "Gave up after 30 s waiting for the pooler to hand over a server session");
+    EXPECT_GE(clock.elapsed(), 29'500);
+    EXPECT_LE(clock.elapsed(), 45'000);
+    EXPECT_FALSE(connection.Connected());
+
+    holder.value("commit");
+    // The pooler hands the free session to the clients that waited first.
+    EXPECT_EQ(pooler.value(db.name(), "select count(*) from \"QUORVEL\".fil"), "3");
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// A statement that got a server session within the bound is never cut
+// short, however long it then works.
+TEST_F(NoFreeServerSession, throughAPooler_aStatementThatGotAServerSessionIsNeverCutShort) {
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+    Hold();
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        holder.value("commit");
+    });
+    const QString text = FailureText(query, "select pg_sleep(31)");
+    release.join();
+    EXPECT_EQ(text, "no failure");
+    EXPECT_TRUE(connection.Connected());
 }
