@@ -216,6 +216,7 @@ class DeOutroCliente : public ComReferencia, public ::testing::WithParamInterfac
         pooler = std::make_unique<Pooler>(1);
         pooler->serve(db);
         pooler->value(db.name(), GetParam().cria);
+        deixado = pooler->value(db.name(), GetParam().estado);
         Janela::SetUp();
     }
     void TearDown() override {
@@ -224,11 +225,11 @@ class DeOutroCliente : public ComReferencia, public ::testing::WithParamInterfac
     }
 
     std::unique_ptr<Pooler> pooler;
+    QString deixado; // before the tool connected
 };
 
 TEST_P(DeOutroCliente, runReachesOnlyTheSchemaOfQuorvel) {
     const Temporarias &caso = GetParam();
-    const QString deixado = pooler->value(db.name(), caso.estado);
     ASSERT_FALSE(deixado.isEmpty());
     const QStringList antes = Contagens();
     Executa(caso.inicializa, true);
