@@ -643,3 +643,22 @@ TEST_F(NoFreeServerSession, throughAPooler_aStatementThatGotAServerSessionIsNeve
     EXPECT_EQ(text, "no failure");
     EXPECT_TRUE(connection.Connected());
 }
+
+// The pooler gives up first (query_wait_timeout = 2): connecting, and a
+// statement during a run, stop with its own text.
+TEST_F(DatabaseLayer, throughAPooler_thePoolersOwnWaitEndingFirstGivesItsText) {
+    Pooler pooler(1, "transaction", {"query_wait_timeout = 2"});
+    pooler.serve(db);
+    PooledClient holder(pooler, db.name());
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "a statement" : "connecting");
+        if (connected)
+            EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+        holder.value("begin");
+        const QString text = FailureText(query, "delete from FIL where COD = 3");
+        EXPECT_TRUE(text.startsWith("FATAL:  query_wait_timeout\n")) << text.toStdString();
+        EXPECT_FALSE(connection.Connected());
+        holder.value("commit");
+    }
+    EXPECT_EQ(db.count("FIL"), 3);
+}
