@@ -191,7 +191,8 @@ ServerSessionWait ConnectingWait(PGconn *connection, const QElapsedTimer &clock)
     const int seconds = ConnectTimeoutSeconds(connection);
     if (seconds == 0)
         return {QDeadlineTimer(QDeadlineTimer::Forever), {}};
-    return {QDeadlineTimer(seconds * 1000LL - clock.elapsed(), Qt::PreciseTimer),
+    // Not negative: a negative time would be no bound at all.
+    return {QDeadlineTimer(std::max(seconds * 1000LL - clock.elapsed(), 0LL), Qt::PreciseTimer),
             QStringLiteral("Connecting gave up after %1 s: the pooler accepted the connection "
                            "but handed over no server session")
                 .arg(seconds)};
