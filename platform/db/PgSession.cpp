@@ -275,14 +275,12 @@ Rows PgSession::RunPooled(const QByteArray &text, const QVariantList &values,
     QString refused; // why libpq would not send a statement
     for (const QByteArray *statement : texts) {
         const bool last = statement == &text;
-        if (PQsendQueryParams(connection, statement->constData(), last ? v.Count() : 0, nullptr,
-                              last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) != 1) {
-            refused = ErrorText(connection, nullptr);
-            break;
-        }
-        ++sent;
+        const bool queued =
+            PQsendQueryParams(connection, statement->constData(), last ? v.Count() : 0, nullptr,
+                              last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) == 1;
+        sent += queued;
         // The server sends the pin's result at once, not with the statement's.
-        if (!last && PQsendFlushRequest(connection) != 1) {
+        if (!queued || (!last && PQsendFlushRequest(connection) != 1)) {
             refused = ErrorText(connection, nullptr);
             break;
         }
