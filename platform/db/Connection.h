@@ -8,10 +8,12 @@
 //               in for the Oracle catalogue views. Every statement runs as
 //               the user that logged in, on the schema named after that user
 //               alone, also through a pooler, whose server sessions it
-//               leaves with the settings they had. Connecting gives up after
-//               10 s (unless the service file says otherwise), also when a
-//               pooler hands over no server session; a statement gives up
-//               after 30 s waiting for another session's lock or, behind a
+//               leaves with the settings they had, also when it gives up
+//               on one. Connecting gives up after 10 s on each host (unless
+//               the service file or PGCONNECT_TIMEOUT says otherwise), and
+//               its statements after as long again, also when a pooler
+//               hands over no server session; a statement gives up after
+//               30 s waiting for another session's lock or, behind a
 //               pooler, for a server session.
 
 #include "platform/Exception.h"
@@ -60,7 +62,7 @@ class TFDConnection {
     Rows Execute(const Statement &statement);
 
     // For the benchmark: the statements run on this PostgreSQL session, each
-    // in one round trip (0 on another driver).
+    // in one round trip on a session of its own (0 on another driver).
     int StatementsRun() const;
 
   private:

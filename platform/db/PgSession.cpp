@@ -2,12 +2,12 @@
 
 #include "platform/Exception.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <vector>
 
 namespace {
@@ -55,6 +55,13 @@ struct Values {
     std::vector<QByteArray> texts;
     std::vector<const char *> pointers;
 };
+
+// Queues a statement of a pipeline with its values, which libpq copies.
+bool Send(PGconn *connection, const QByteArray &statement, const QVariantList &values) {
+    const Values v(values);
+    return PQsendQueryParams(connection, statement.constData(), v.Count(), nullptr,
+                             v.pointers.data(), nullptr, nullptr, 0) == 1;
+}
 
 Result Exec(PGconn *connection, const QByteArray &text) {
     return Checked(connection, Result(PQexec(connection, text.constData())));
@@ -186,35 +193,46 @@ int ConnectTimeoutSeconds(PGconn *connection) {
     return seconds > 0 ? std::max(seconds, 2) : 0;
 }
 
-// What is left of the connect's bound for the statements of the connect.
-ServerSessionWait ConnectingWait(PGconn *connection, const QElapsedTimer &clock) {
-    const int seconds = ConnectTimeoutSeconds(connection);
-    if (seconds == 0)
-        return {QDeadlineTimer(QDeadlineTimer::Forever), {}};
-    // Not negative: a negative time would be no bound at all.
-    return {QDeadlineTimer(std::max(seconds * 1000LL - clock.elapsed(), 0LL), Qt::PreciseTimer),
-            QStringLiteral("Connecting gave up after %1 s: the pooler accepted the connection "
-                           "but handed over no server session")
-                .arg(seconds)};
+QString GaveUpConnecting(int seconds, const char *why) {
+    return QStringLiteral("Connecting gave up after %1 s: %2").arg(seconds).arg(QLatin1String(why));
 }
 
 } // namespace
 
+// A connection with a request still under way is shut down before libpq
+// says goodbye: a pooler that holds the request for a server session then
+// sees the client's end and drops it. The Terminate message that libpq sends
+// would wait behind the request, reach the server session that the pooler
+// hands over at last, and have it closed as not ready, with whatever another
+// client left in it.
 void PgSession::Finish::operator()(pg_conn *connection) const {
+    if (PQstatus(connection) == CONNECTION_OK &&
+        (PQtransactionStatus(connection) == PQTRANS_ACTIVE ||
+         PQpipelineStatus(connection) != PQ_PIPELINE_OFF))
+        shutdown(PQsocket(connection), SHUT_RDWR);
     PQfinish(connection);
 }
 
 PgSession::PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteArray statementPin) {
-    QElapsedTimer clock;
-    clock.start();
     connection_.reset(Connect(login));
     if (PQstatus(Connection()) != CONNECTION_OK)
         throw EDatabaseError(ErrorText(Connection(), nullptr));
-    connecting_ = ConnectingWait(Connection(), clock);
-    if (BehindAPooler())
+    // The statements of the connect have the connect's bound to themselves,
+    // counted from here: libpq may have spent it on each host of a list that
+    // did not answer. Until the tool can tell a pooler from a server, what
+    // gave up is not named.
+    const int seconds = ConnectTimeoutSeconds(Connection());
+    connecting_ = {
+        seconds == 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                     : QDeadlineTimer(seconds * 1000LL, Qt::PreciseTimer),
+        GaveUpConnecting(seconds, "the login was accepted but no statement was answered")};
+    if (BehindAPooler()) {
         statementPin_ = std::move(statementPin);
-    else
+        connecting_.gaveUp = GaveUpConnecting(
+            seconds, "the pooler accepted the connection but handed over no server session");
+    } else {
         Exec(Connection(), sessionPin);
+    }
 }
 
 PgSession::~PgSession() = default;
@@ -230,8 +248,8 @@ bool PgSession::BehindAPooler() {
     return process.values.at(0).at(0).toInt() != PQbackendPID(Connection());
 }
 
-// Giving up closes the connection: a pooler drops what a client that has gone
-// left waiting, so that it never runs.
+// Giving up closes the connection (Finish): a pooler drops what a client that
+// has gone left waiting, so that it never runs.
 void PgSession::AwaitServerSession(const ServerSessionWait &wait) {
     if (Arrives(Connection(), wait.until))
         return;
@@ -258,39 +276,40 @@ Rows PgSession::Run(const QString &text, const QVariantList &values,
     return RunPrepared(statement, values);
 }
 
-// The pin and the statement, the last with its values, in one round trip and
-// one transaction: the result of the statement, or the first failure. The
-// pin's result comes as soon as a server session has taken them; what comes
-// after it is waited for as long as it takes. What was sent ends at a sync
-// point, also when a send failed part-way, so that its results are read and
-// the pipeline is left; a connection that cannot get there is not usable.
+// The pin and then the statement, the last with its values, in one
+// transaction that ends at a sync point: the result of the statement, or the
+// first failure. The pin goes alone first and waits for a server session; its
+// result comes as soon as one has taken it, and only then does the statement
+// follow, whose results are waited for as long as they take. So what waits
+// in the pooler is never more than the pin, which the pooler has read whole
+// when it sees the client go, however long the statement. What was sent ends
+// at the sync point, also when libpq would not send the statement, so that
+// its results are read and the pipeline is left; a connection that cannot
+// get there is not usable.
 Rows PgSession::RunPooled(const QByteArray &text, const QVariantList &values,
                           const ServerSessionWait &wait) {
     PGconn *connection = Connection();
     if (PQenterPipelineMode(connection) != 1)
         throw EDatabaseError(ErrorText(connection, nullptr));
-    const Values v(values);
-    const QByteArray *const texts[] = {&statementPin_, &text};
-    int sent = 0;
-    QString refused; // why libpq would not send a statement
-    for (const QByteArray *statement : texts) {
-        const bool last = statement == &text;
-        const bool queued =
-            PQsendQueryParams(connection, statement->constData(), last ? v.Count() : 0, nullptr,
-                              last ? v.pointers.data() : nullptr, nullptr, nullptr, 0) == 1;
-        sent += queued;
-        // The server sends the pin's result at once, not with the statement's.
-        if (!queued || (!last && PQsendFlushRequest(connection) != 1)) {
-            refused = ErrorText(connection, nullptr);
-            break;
-        }
+    // The server sends the pin's result at once, not with the statement's.
+    if (!Send(connection, statementPin_, {}) || PQsendFlushRequest(connection) != 1) {
+        const QString refused = ErrorText(connection, nullptr);
+        PQexitPipelineMode(connection); // fails with the pin queued: the session is then unusable
+        throw EDatabaseError(refused);
     }
-    const bool synced = PQpipelineSync(connection) == 1;
-    if (synced)
-        AwaitServerSession(wait);
+    AwaitServerSession(wait);
+    int sent = 1;
+    QString refused; // why libpq would not send the statement
+    if (PQstatus(connection) == CONNECTION_OK) {
+        if (Send(connection, text, values))
+            ++sent;
+        else
+            refused = ErrorText(connection, nullptr);
+    }
+    const bool synced = PQstatus(connection) == CONNECTION_OK && PQpipelineSync(connection) == 1;
     const std::vector<Result> results = synced ? Collect(connection, sent) : std::vector<Result>();
     const Result atCommit = synced ? ToTheSyncPoint(connection) : Result();
-    const QString failure = Failure(connection, results, atCommit, refused, std::size(texts));
+    const QString failure = Failure(connection, results, atCommit, refused, 2);
     if (PQexitPipelineMode(connection) != 1 && failure.isEmpty())
         throw EDatabaseError(ErrorText(connection, nullptr));
     if (!failure.isEmpty())

@@ -1,14 +1,16 @@
 #pragma once
-// Statements on a PostgreSQL connection that libpq opens, each in one round
-// trip, in a transaction of its own (or in the one the caller opened), under
-// the pin that gives it its user, its schema and its bounds. Nothing else is
-// sent: the login asks for no setting but the client's encoding, which a
-// pooler gives back to each client. A session of its own takes the pin once;
-// behind a pooler, which may hand each transaction to another server session,
-// every statement goes in one round trip with the pin in front of it, so that
-// there too a statement runs as it should or does not run; parameters then
-// travel with their statement, and no prepared statement is left on a server
-// session that another client may get.
+// Statements on a PostgreSQL connection that libpq opens, each in a
+// transaction of its own (or in the one the caller opened), under the pin
+// that gives it its user, its schema and its bounds. Nothing else is sent:
+// the login asks for no setting but the client's encoding, which a pooler
+// gives back to each client. A session of its own takes the pin once and
+// runs each statement in one round trip; behind a pooler, which may hand each
+// transaction to another server session, every statement goes in one
+// transaction with the pin in front of it, so that there too a statement
+// runs as it should or does not run: the pin first, which waits for a server
+// session, then the statement. Parameters then travel with their statement,
+// and no prepared statement is left on a server session that another client
+// may get.
 
 #include "platform/db/Statement.h"
 
@@ -28,7 +30,8 @@ struct PgLogin {
 
 // Behind a pooler, until when a statement may wait for a server session to
 // take it, and what is said when it has waited that long. The connection is
-// then closed, so that the statement never runs later.
+// then closed without a word, so that the pooler drops the statement, which
+// never runs later, and hands no server session to it.
 struct ServerSessionWait {
     QDeadlineTimer until;
     QString gaveUp;
@@ -37,11 +40,12 @@ struct ServerSessionWait {
 class PgSession {
   public:
     // Connects, and tells a session of its own from one behind a pooler.
-    // Connecting gives up after the connection's connect_timeout, as libpq
-    // reads it; the statements of the connect keep to the same bound
-    // (Connecting), also when a pooler takes the login and hands over no
-    // server session. `sessionPin` and `statementPin` are the pin as it holds
-    // for a session and for one transaction.
+    // libpq gives up on each host after the connection's connect_timeout;
+    // the statements of the connect have a bound as long (Connecting),
+    // counted once libpq has handed over the connection, also when a pooler
+    // takes the login and hands over no server session. `sessionPin` and
+    // `statementPin` are the pin as it holds for a session and for one
+    // transaction.
     PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteArray statementPin);
     ~PgSession();
     PgSession(const PgSession &) = delete;
@@ -65,7 +69,7 @@ class PgSession {
     // no further statement can run in: its owner then counts it as closed.
     bool Usable() const;
 
-    // The statements run so far, each in one round trip.
+    // The statements run so far.
     int Statements() const { return statements_; }
 
   private:

@@ -1,6 +1,7 @@
 #include "platform/Exception.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ParamMarkers.h"
+#include "platform/db/PgDialect.h"
 #include "platform/db/Query.h"
 #include "tests/common/MisbehavingServer.h"
 #include "tests/common/Pooler.h"
@@ -372,6 +373,42 @@ TEST_F(DatabaseLayer, silentServer_connectingGivesUp) {
     }
 }
 
+// A service that lists hosts for failover, the first silent: libpq spends its
+// bound on that host and connects to the next, the server or a pooler, and the
+// statements of the connect have a bound of their own, counted from there.
+TEST_F(DatabaseLayer, failoverHostList_connectsToTheNextHostWhenTheFirstIsSilent) {
+    SilentServer silent;
+    Pooler pooler(1);
+    const struct {
+        const char *name;
+        QString next;
+        int port;
+        QStringList more;
+        qint64 atLeastMs, atMostMs;
+    } cases[] = {
+        {"the server next, the default bound",
+         qEnvironmentVariable("MORVADEL_TEST_PGHOST"),
+         5432,
+         {},
+         9'000,
+         20'000},
+        {"a pooler next, connect_timeout=1", pooler.folder(), Pooler::port(),
+         QStringList{"connect_timeout=1"}, 1'000, 8'000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.writeService(db.name(), silent.folder() + "," + c.next,
+                        QStringList{QString("port=5432,%1").arg(c.port)} + c.more);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(FailureText(query, "select count(*) from FIL"), "no failure");
+        EXPECT_GE(clock.elapsed(), c.atLeastMs) << "the first host was not tried";
+        EXPECT_LE(clock.elapsed(), c.atMostMs);
+        EXPECT_TRUE(connection.Connected());
+        connection.Close();
+    }
+}
+
 // A connection lost in the middle of a statement, on a session of its own or
 // behind a pooler: the text is libpq's own, the connection is closed rather
 // than left half in use, and the next statement connects anew.
@@ -552,22 +589,38 @@ TEST_F(DatabaseLayer, throughAPooler_aStatementThatCannotBeSentLeavesTheConnecti
 }
 
 // pgbouncer waits for a free server session without end (query_wait_timeout
-// = 0) while another client holds the only one in an open transaction.
+// = 0) while another client holds the only one in an open transaction,
+// having left a setting and a temporary table in it.
 class NoFreeServerSession : public DatabaseLayer {
   protected:
     NoFreeServerSession() { pooler.serve(db); }
     void Hold() {
+        holder.value("set morvadel.deixado = 'sim'");
+        holder.value("create temp table if not exists deixada (x integer)");
         holder.value("begin");
-        holder.value("select 1");
+        left = HoldersServerSession();
+    }
+    // Once the tool has given up, the holder ends its transaction and finds
+    // its server session as it left it: the same process, setting and table.
+    void Release() {
+        holder.value("commit");
+        EXPECT_EQ(HoldersServerSession(), left) << "the holder's server session was not kept";
+    }
+    QString HoldersServerSession() {
+        return holder.value("select concat_ws(' ', pg_backend_pid(), "
+                            "current_setting('morvadel.deixado', true), "
+                            "to_regclass('pg_temp.deixada') is not null)");
     }
 
     Pooler pooler{1, "transaction", {"query_wait_timeout = 0"}};
     PooledClient holder{pooler, db.name()};
+    QString left;
 };
 
 // The pooler takes the login and hands over no server session: connecting
 // gives up after its bound, the default or the service file's, and says
-// why; once a server session is free, the next statement connects.
+// why without naming a pooler, which it cannot yet tell from a server; once
+// a server session is free, the next statement connects.
 TEST_F(NoFreeServerSession, throughAPooler_connectingGivesUpAfterItsBound) {
     Hold();
     const struct {
@@ -578,15 +631,12 @@ TEST_F(NoFreeServerSession, throughAPooler_connectingGivesUpAfterItsBound) {
     } cases[] = {
         {"the default",
          {},
-         "Connecting gave up after 10 s: the pooler accepted the connection "
-         "but handed over no server session",
+         "Connecting gave up after 10 s: the login was accepted but no statement was answered",
          9'500,
          20'000},
         {"connect_timeout=1",
          {"connect_timeout=1"},
-         "Connecting gave up after 2 s: the pooler "
-         "accepted the connection but handed over no "
-         "server session",
+         "Connecting gave up after 2 s: the login was accepted but no statement was answered",
          1'500,
          8'000},
     };
@@ -605,29 +655,79 @@ TEST_F(NoFreeServerSession, throughAPooler_connectingGivesUpAfterItsBound) {
         EXPECT_LE(clock.elapsed(), c.atMostMs);
         EXPECT_FALSE(connection.Connected());
     }
-    holder.value("commit");
+    Release();
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
 }
 
-// During a run a statement waits for a server session as long as for a
-// lock, then gives up, saying what it waited for; the connection is closed,
-// so that the statement never runs later, and the next one connects anew.
-TEST_F(NoFreeServerSession, throughAPooler_aStatementGivesUpWaitingAndNeverRunsLater) {
+// What gives up waiting for a server session during a run: a statement, one
+// as long as the longest that a run sends (the table list), one of 64 kB
+// that reaches the pooler in several parts, and the start of a transaction.
+struct WaitingRequest {
+    const char *name;
+    std::function<void(TFDConnection &, TFDQuery &)> send;
+};
+
+void PrintTo(const WaitingRequest &request, std::ostream *os) {
+    *os << request.name;
+}
+
+QString DeleteOfLength(qsizetype length) {
+    QString text = "delete from FIL where COD = 3 and NME <> '";
+    return text + QString(std::max<qsizetype>(length - text.size() - 1, 0), 'x') + "'";
+}
+
+// The table list, as the dialect sends it.
+qsizetype LongestStatementOfARun() {
+    return PgDialect::Translate("select TNAME from TAB order by TNAME").toUtf8().size();
+}
+
+class GivingUp : public NoFreeServerSession,
+                 public ::testing::WithParamInterface<WaitingRequest> {};
+
+// The request waits as long as for a lock, then gives up, saying what it
+// waited for; the connection is closed so that the pooler drops the request
+// without handing it the server session: nothing of it runs later, the other
+// client's server session stays as it was, and the next statement connects
+// anew.
+TEST_P(GivingUp, throughAPooler_leavesTheOtherClientsServerSessionAndNeverRunsLater) {
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
     Hold();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(FailureText(query, "delete from FIL where COD = 3"),
-              "Gave up after 30 s waiting for the pooler to hand over a server session");
+    QString text = "no failure";
+    try {
+        GetParam().send(connection, query);
+    } catch (const EDatabaseError &e) {
+        text = e.Message();
+    }
+    EXPECT_EQ(text, "Gave up after 30 s waiting for the pooler to hand over a server session");
     EXPECT_GE(clock.elapsed(), 29'500);
     EXPECT_LE(clock.elapsed(), 45'000);
     EXPECT_FALSE(connection.Connected());
 
-    holder.value("commit");
-    // The pooler hands the free session to the clients that waited first.
+    Release();
     EXPECT_EQ(pooler.value(db.name(), "select count(*) from \"QUORVEL\".fil"), "3");
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    NoFreeServerSession, GivingUp,
+    ::testing::Values(
+        WaitingRequest{"aStatement", [](TFDConnection &,
+                                        TFDQuery &q) { Exec(q, "delete from FIL where COD = 3"); }},
+        WaitingRequest{"theLongestOfARun",
+                       [](TFDConnection &, TFDQuery &q) {
+                           Exec(q, DeleteOfLength(LongestStatementOfARun()));
+                       }},
+        WaitingRequest{"aStatementOf64kB",
+                       [](TFDConnection &, TFDQuery &q) { Exec(q, DeleteOfLength(64 * 1024)); }},
+        WaitingRequest{"theStartOfATransaction",
+                       [](TFDConnection &c, TFDQuery &q) {
+                           c.StartTransaction();
+                           Exec(q, "delete from FIL where COD = 3");
+                           c.Commit();
+                       }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A statement that got a server session within the bound is never cut
 // short, however long it then works.
