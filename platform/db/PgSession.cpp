@@ -298,18 +298,20 @@ Rows PgSession::RunPooled(const QByteArray &text, const QVariantList &values,
         throw EDatabaseError(refused);
     }
     AwaitServerSession(wait);
+    constexpr size_t kStatements = 2; // the pin and the statement
     int sent = 1;
     QString refused; // why libpq would not send the statement
-    if (PQstatus(connection) == CONNECTION_OK) {
+    const bool open = PQstatus(connection) == CONNECTION_OK; // a pooler may have ended it
+    if (open) {
         if (Send(connection, text, values))
             ++sent;
         else
             refused = ErrorText(connection, nullptr);
     }
-    const bool synced = PQstatus(connection) == CONNECTION_OK && PQpipelineSync(connection) == 1;
+    const bool synced = open && PQpipelineSync(connection) == 1;
     const std::vector<Result> results = synced ? Collect(connection, sent) : std::vector<Result>();
     const Result atCommit = synced ? ToTheSyncPoint(connection) : Result();
-    const QString failure = Failure(connection, results, atCommit, refused, 2);
+    const QString failure = Failure(connection, results, atCommit, refused, kStatements);
     if (PQexitPipelineMode(connection) != 1 && failure.isEmpty())
         throw EDatabaseError(ErrorText(connection, nullptr));
     if (!failure.isEmpty())

@@ -51,13 +51,17 @@ void Exec(TFDQuery &q, const QString &sql) {
     q.ExecSQL();
 }
 
-QString FailureText(TFDQuery &q, const QString &sql) {
+QString FailureOf(const std::function<void()> &run) {
     try {
-        Exec(q, sql);
+        run();
     } catch (const Exception &e) {
         return e.Message();
     }
     return "no failure";
+}
+
+QString FailureText(TFDQuery &q, const QString &sql) {
+    return FailureOf([&] { Exec(q, sql); });
 }
 
 class DatabaseLayer : public ::testing::Test {
@@ -694,13 +698,8 @@ TEST_P(GivingUp, throughAPooler_leavesTheOtherClientsServerSessionAndNeverRunsLa
     Hold();
     QElapsedTimer clock;
     clock.start();
-    QString text = "no failure";
-    try {
-        GetParam().send(connection, query);
-    } catch (const EDatabaseError &e) {
-        text = e.Message();
-    }
-    EXPECT_EQ(text, "Gave up after 30 s waiting for the pooler to hand over a server session");
+    EXPECT_EQ(FailureOf([this] { GetParam().send(connection, query); }),
+              "Gave up after 30 s waiting for the pooler to hand over a server session");
     EXPECT_GE(clock.elapsed(), 29'500);
     EXPECT_LE(clock.elapsed(), 45'000);
     EXPECT_FALSE(connection.Connected());
