@@ -281,9 +281,9 @@ void Tfrm_Mrv_Dlt::Inicializa_Basico() {
             ExecutaPasso(e, i);
         }
         ExibeMensagem(227, QStringLiteral("Base de Dados \"INICIALIZADA\" com sucesso"));
-    } catch (const Exception &falha) {
+    } catch (const std::exception &falha) {
         Erro = true;
-        ExibeMensagem(253, QStringLiteral("\r\n") + falha.Message() +
+        ExibeMensagem(253, QStringLiteral("\r\n") + MessageOf(falha) +
                                QStringLiteral("\r\n\r\nTabela: ") + e.Tabela +
                                QStringLiteral("\r\ni: ") + QString::number(gg->Progress()) +
                                QStringLiteral("\r\nj: ") + QString::number(e.j));

@@ -69,9 +69,9 @@ void Tfrm_Mrv_Dlt::Zera_Tabelas() {
             tabelas.Next();
         }
         ExibeMensagem(227, QStringLiteral("Base de Dados \"ZERADA\" com sucesso"));
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) {
         Erro = true;
-        ExibeMensagem(253, QStringLiteral("\r\n") + e.Message() + QStringLiteral("!"));
+        ExibeMensagem(253, QStringLiteral("\r\n") + MessageOf(e) + QStringLiteral("!"));
         Application::Terminate();
     }
 }

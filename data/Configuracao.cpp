@@ -16,24 +16,25 @@
 
 namespace {
 
-struct Segredo {
+struct Ajuste {
     const char *secao;
     const char *nome;
     const char *descricao;
     const char *papel; // what the setting is for, when it is missing
 };
 
-const Segredo kSenha{"Connection", "Password", "the password",
-                     "the password of the schema user QUORVEL"};
-const Segredo kChave{"Codificacao", "Chave", "the scrambler key",
-                     "the seven-letter key of the version texts"};
+const Ajuste kDriver{"Connection", "DriverID", "the driver", "Ora or PG"};
+const Ajuste kSenha{"Connection", "Password", "the password",
+                    "the password of the schema user QUORVEL"};
+const Ajuste kChave{"Codificacao", "Chave", "the scrambler key",
+                    "the seven-letter key of the version texts"};
 
 // As the file shows it, and as QSettings names it.
-QString Nome(const Segredo &s) {
+QString Nome(const Ajuste &s) {
     return QStringLiteral("[%1] %2").arg(QLatin1String(s.secao), QLatin1String(s.nome));
 }
 
-QString Chave(const Segredo &s) {
+QString Chave(const Ajuste &s) {
     return QStringLiteral("%1/%2").arg(QLatin1String(s.secao), QLatin1String(s.nome));
 }
 
@@ -127,7 +128,7 @@ std::vector<Linha> Linhas(QStringView s) {
 
 // The value of a setting as the file holds it, up to the ; of a comment, on
 // its last line under its section: nothing when the file has no such line.
-std::optional<QString> Bruto(const std::vector<Linha> &linhas, const Segredo &s) {
+std::optional<QString> Bruto(const std::vector<Linha> &linhas, const Ajuste &s) {
     bool dentro = false;
     std::optional<QString> valor;
     for (const Linha &l : linhas) {
@@ -234,6 +235,14 @@ bool Guarda(const std::optional<QString> &bruto) {
     return bruto && !bruto->trimmed().isEmpty();
 }
 
+// A path as a shell reads it back, in single quotes, for a command in a
+// message; the message goes on after it, so that the "!" of a run's report
+// never joins the command.
+QString ParaOShell(const QString &path) {
+    return QLatin1Char('\'') + QString(path).replace(QLatin1String("'"), QLatin1String("'\\''")) +
+           QLatin1Char('\'');
+}
+
 // As libpq asks of a password file: no access at all for group or others.
 void RecusaSeExposto(const QString &path, mode_t modo, bool senha, bool chave) {
     if ((!senha && !chave) || !(modo & (S_IRWXG | S_IRWXO)))
@@ -242,12 +251,12 @@ void RecusaSeExposto(const QString &path, mode_t modo, bool senha, bool chave) {
                              : senha        ? QString::fromLatin1(kSenha.descricao)
                                             : QString::fromLatin1(kChave.descricao);
     throw Exception(QStringLiteral("The settings file %1 holds %2 but is open to group or "
-                                   "others; allow its owner only: chmod 600 %1")
-                        .arg(path, segredos));
+                                   "others; the command chmod 600 %3 allows its owner only")
+                        .arg(path, segredos, ParaOShell(path)));
 }
 
-// The text of a secret's line; nothing when the file has no such line.
-std::optional<QString> Significado(const QString &path, const Segredo &s,
+// The text of a setting's line; nothing when the file has no such line.
+std::optional<QString> Significado(const QString &path, const Ajuste &s,
                                    const std::optional<QString> &bruto) {
     if (!bruto)
         return std::nullopt;
@@ -259,9 +268,9 @@ std::optional<QString> Significado(const QString &path, const Segredo &s,
                         .arg(Nome(s), path));
 }
 
-// Qt's reading of a secret, which must be the text of its line: another
+// Qt's reading of a setting, which must be the text of its line: another
 // spelling of the section or the name makes Qt read another line.
-QString Lido(const QSettings &settings, const QString &path, const Segredo &s,
+QString Lido(const QSettings &settings, const QString &path, const Ajuste &s,
              const std::optional<QString> &texto) {
     const QVariant lido = settings.value(Chave(s));
     if (texto ? lido.typeId() == QMetaType::QString && lido.toString() == *texto : !lido.isValid())
@@ -272,7 +281,7 @@ QString Lido(const QSettings &settings, const QString &path, const Segredo &s,
                         .arg(Nome(s), path, QLatin1String(s.nome), QLatin1String(s.secao)));
 }
 
-void RecusaSeFalta(const QString &path, const Segredo &s, const QString &valor) {
+void RecusaSeFalta(const QString &path, const Ajuste &s, const QString &valor) {
     if (valor.isEmpty())
         throw Exception(QStringLiteral("The settings file %1 does not set %2, %3 (section and "
                                        "setting names as spelled here, capitals included)")
@@ -307,14 +316,16 @@ Configuracao LeConfiguracao() {
     RecusaSeExposto(path, arquivo.modo, Guarda(senha), Guarda(chave));
     const std::optional<QString> textoSenha = Significado(path, kSenha, senha);
     const std::optional<QString> textoChave = Significado(path, kChave, chave);
+    const std::optional<QString> textoDriver = Significado(path, kDriver, Bruto(linhas, kDriver));
 
     const QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         throw Exception(
             QStringLiteral("The settings file %1 is not a settings file that Qt reads").arg(path));
-    Configuracao c{
-        settings.value(QStringLiteral("Connection/DriverID"), QStringLiteral("Ora")).toString(),
-        Lido(settings, path, kSenha, textoSenha), Lido(settings, path, kChave, textoChave)};
+    const QString driver = Lido(settings, path, kDriver, textoDriver);
+    Configuracao c{textoDriver ? driver : QStringLiteral("Ora"),
+                   Lido(settings, path, kSenha, textoSenha),
+                   Lido(settings, path, kChave, textoChave)};
     RecusaChaveInvalida(path, c.chave);
     RecusaSeFalta(path, kSenha, c.password);
     return c;

@@ -15,7 +15,7 @@ QString ArquivoConfiguracao();
 
 // Every setting checked: a file that is missing, cannot be read, is not a
 // plain file or not UTF-8, one that holds a secret and is open to group or
-// others, a secret that is missing or that Qt would not read as it is
-// written, and a key that is not seven letters are refused with a text that
+// others, a secret that is missing, a setting that Qt would not read as it
+// is written, and a key that is not seven letters are refused with a text that
 // names the file and the setting (never the secret).
 Configuracao LeConfiguracao();

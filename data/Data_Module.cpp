@@ -15,10 +15,10 @@ void Tdm::DataModuleCreate() {
     Configuracao configuracao;
     try {
         configuracao = LeConfiguracao();
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) {
         // A setting that cannot work keeps the connection shut: the start-up
         // reports it once, as a failed connect, and no run can delete anything.
-        FDConnection.BeforeConnect = [texto = e.Message()] { throw Exception(texto); };
+        FDConnection.BeforeConnect = [texto = MessageOf(e)] { throw Exception(texto); };
         return;
     }
     Chave_Codificacao = configuracao.chave;

@@ -3,6 +3,7 @@
 // user reads carries its text here.
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 class Exception : public std::runtime_error {
@@ -38,3 +39,7 @@ class EInOutError : public Exception {
   public:
     using Exception::Exception;
 };
+
+// The text that a user reads of any failure: the tool's own, or what went
+// wrong in the standard library (an allocation that failed, say).
+QString MessageOf(const std::exception &e);

@@ -6,7 +6,7 @@ BUILD="$ROOT/build"
 PGBIN=/usr/lib/postgresql/15/bin
 PACKAGES=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-psql libpq-dev libgl-dev
           libgtest-dev libxcb1-dev postgresql-15 postgresql-client-15 pgbouncer fonts-liberation2
-          xvfb xdotool xclip x11-utils imagemagick openbox)
+          xvfb xdotool xclip x11-utils imagemagick openbox locales)
 
 # Qt wants a private runtime folder; a fresh machine or CI may have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -58,6 +58,12 @@ install_packages() {
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# add_locale NAME: the system has the locale NAME (de_DE.UTF-8, say), which a
+# server needs to give its messages in that language.
+add_locale() {
+    locale -a | grep -qix "${1/UTF-8/utf8}" || as_root localedef -i "${1%%.*}" -f UTF-8 "$1"
 }
 
 # build [TARGET...]: everything, or only the targets named.

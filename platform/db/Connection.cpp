@@ -28,6 +28,10 @@ ServerSessionWait StatementWait() {
                 .arg(PgDialect::kWaitSeconds)};
 }
 
+PgPin PinFor(PgDialect::PinScope scope) {
+    return {PgDialect::Pin(QLocale(), scope).toUtf8(), PgDialect::ClientCheck(scope).toUtf8()};
+}
+
 // A statement through Qt's own driver, its parameters bound by name.
 Rows RunThroughQt(const QSqlDatabase &db, const Statement &statement) {
     QSqlQuery q(db);
@@ -160,11 +164,10 @@ void TFDConnection::OpenPostgres() {
     const QString user = Params.Value(QStringLiteral("User_Name"));
     try {
         // The service file says where the server is and which database it holds.
-        pg_ = std::make_unique<PgSession>(
-            PgLogin{Params.Value(QStringLiteral("Database")), user,
-                    Params.Value(QStringLiteral("Password"))},
-            PgDialect::Pin(QLocale(), PgDialect::PinScope::Session).toUtf8(),
-            PgDialect::Pin(QLocale(), PgDialect::PinScope::Transaction).toUtf8());
+        pg_ = std::make_unique<PgSession>(PgLogin{Params.Value(QStringLiteral("Database")), user,
+                                                  Params.Value(QStringLiteral("Password"))},
+                                          PinFor(PgDialect::PinScope::Session),
+                                          PinFor(PgDialect::PinScope::Transaction));
         if (pg_->Run(PgDialect::kSchemaOfTheUser, {}, pg_->Connecting()).values.empty())
             throw EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool "
                                                 "works only on the schema named after its user")

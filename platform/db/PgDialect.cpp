@@ -41,6 +41,12 @@ QString DateOrder(const QLocale &locale) {
     return QStringLiteral("MDY");
 }
 
+// set_config's is_local: a setting for the transaction alone, or for the session.
+QString Scope(PgDialect::PinScope scope) {
+    return scope == PgDialect::PinScope::Transaction ? QStringLiteral("true")
+                                                     : QStringLiteral("false");
+}
+
 } // namespace
 
 namespace PgDialect {
@@ -74,11 +80,14 @@ QString Pin(const QLocale &locale, PinScope scope) {
                           " pg_catalog.quote_ident(session_user) || ', pg_temp', %2),"
                           " pg_catalog.set_config('DateStyle', 'ISO, %1', %2),"
                           " pg_catalog.set_config('lock_timeout', '%3s', %2),"
-                          " pg_catalog.set_config('statement_timeout', '0', %2),"
-                          " pg_catalog.set_config('client_connection_check_interval', '1s', %2)")
-        .arg(DateOrder(locale),
-             scope == PinScope::Transaction ? QStringLiteral("true") : QStringLiteral("false"))
+                          " pg_catalog.set_config('statement_timeout', '0', %2)")
+        .arg(DateOrder(locale), Scope(scope))
         .arg(kWaitSeconds);
+}
+
+QString ClientCheck(PinScope scope) {
+    return QStringLiteral("pg_catalog.set_config('client_connection_check_interval', '1s', %1)")
+        .arg(Scope(scope));
 }
 
 const QString kSchemaOfTheUser =

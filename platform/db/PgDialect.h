@@ -17,12 +17,15 @@ QString Translate(const QString &sql);
 // whatever temporary tables or sequences the server session holds, names
 // quoted only where they must be, dates in the locale's short format read
 // as the day that they name, a wait for another session's lock bounded by
-// kWaitSeconds, no limit on a statement that is working, and a statement
-// ended by the server once its client has gone. Set for the session, or for
-// the transaction of one statement.
+// kWaitSeconds and no limit on a statement that is working: a select of
+// set_config calls. Apart from it, ClientCheck: one call more, which has the
+// server end the statement of a client that has gone, and which a server on
+// Windows (or one before 14) refuses. Set for the session, or for the
+// transaction of one statement.
 enum class PinScope { Session, Transaction };
 constexpr int kWaitSeconds = 30;
 QString Pin(const QLocale &locale, PinScope scope);
+QString ClientCheck(PinScope scope);
 
 // A row when the database holds the schema named after the user.
 extern const QString kSchemaOfTheUser;

@@ -35,6 +35,13 @@ QString ErrorText(PGconn *connection, const PGresult *result) {
     return lost.isEmpty() ? text : text + QLatin1Char('\n') + lost;
 }
 
+// A setting that the server refuses: an invalid value (22), an unknown name
+// or no right to it (42), or one that cannot be changed now (55P02).
+bool RefusesTheSetting(const PGresult *result) {
+    const QByteArray state(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    return state.startsWith("22") || state.startsWith("42") || state == "55P02";
+}
+
 Result Checked(PGconn *connection, Result result) {
     if (!result || Failed(result.get()))
         throw EDatabaseError(ErrorText(connection, result.get()));
@@ -213,7 +220,7 @@ void PgSession::Finish::operator()(pg_conn *connection) const {
     PQfinish(connection);
 }
 
-PgSession::PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteArray statementPin) {
+PgSession::PgSession(const PgLogin &login, const PgPin &sessionPin, const PgPin &statementPin) {
     connection_.reset(Connect(login));
     if (PQstatus(Connection()) != CONNECTION_OK)
         throw EDatabaseError(ErrorText(Connection(), nullptr));
@@ -227,11 +234,16 @@ PgSession::PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteAr
                      : QDeadlineTimer(seconds * 1000LL, Qt::PreciseTimer),
         GaveUpConnecting(seconds, "the login was accepted but no statement was answered")};
     if (BehindAPooler()) {
-        statementPin_ = std::move(statementPin);
         connecting_.gaveUp = GaveUpConnecting(
             seconds, "the pooler accepted the connection but handed over no server session");
+        // Every server session of the pool is one of the same server.
+        const bool checked = ChecksTheClient(statementPin);
+        statementPin_ = statementPin.settings;
+        if (checked)
+            statementPin_ += ", " + statementPin.clientCheck;
     } else {
-        Exec(Connection(), sessionPin);
+        RunAlone(sessionPin.settings, connecting_);
+        ChecksTheClient(sessionPin);
     }
 }
 
@@ -243,9 +255,32 @@ PgSession::~PgSession() = default;
 // from one transaction to the next. On a session of its own the key names
 // the server process, as the server sent it.
 bool PgSession::BehindAPooler() {
-    const Rows process =
-        RunAlone(QByteArrayLiteral("select pg_catalog.pg_backend_pid()"), connecting_);
-    return process.values.at(0).at(0).toInt() != PQbackendPID(Connection());
+    static constexpr char kProcess[] = "select pg_catalog.pg_backend_pid()";
+    const Rows process = RunAlone(QByteArray(kProcess), connecting_);
+    bool number = false;
+    const int pid = process.values.empty() || process.values.front().empty()
+                        ? 0
+                        : process.values.front().front().toInt(&number);
+    if (!number)
+        throw EDatabaseError(
+            QStringLiteral("The server's answer to \"%1\" holds no process id").arg(kProcess));
+    return pid != PQbackendPID(Connection());
+}
+
+// Whether the server takes its check that the client is still there, set as
+// the pin sets it (for the session, or for this one statement alone): a
+// server on Windows takes only 0, and one before 14 does not know the
+// setting. It is told by the class of the error's code, never by its words,
+// which come in the server's language; without the check the server ends the
+// statement of a client that has gone only when it next writes to it.
+bool PgSession::ChecksTheClient(const PgPin &pin) {
+    SendAlone("select " + pin.clientCheck, connecting_);
+    const Result result = Finished(Connection());
+    if (result && !Failed(result.get()))
+        return true;
+    if (result && PQstatus(Connection()) == CONNECTION_OK && RefusesTheSetting(result.get()))
+        return false;
+    throw EDatabaseError(ErrorText(Connection(), result.get()));
 }
 
 // Giving up closes the connection (Finish): a pooler drops what a client that
@@ -258,10 +293,14 @@ void PgSession::AwaitServerSession(const ServerSessionWait &wait) {
 }
 
 // A statement that waits for a server session at most until the wait ends.
-Rows PgSession::RunAlone(const QByteArray &text, const ServerSessionWait &wait) {
+void PgSession::SendAlone(const QByteArray &text, const ServerSessionWait &wait) {
     if (PQsendQuery(Connection(), text.constData()) != 1)
         throw EDatabaseError(ErrorText(Connection(), nullptr));
     AwaitServerSession(wait);
+}
+
+Rows PgSession::RunAlone(const QByteArray &text, const ServerSessionWait &wait) {
+    SendAlone(text, wait);
     return RowsOf(Checked(Connection(), Finished(Connection())).get());
 }
 

@@ -28,6 +28,15 @@ struct PgLogin {
     QString password;
 };
 
+// What every statement runs under, for a session or for the transaction of
+// one statement: a select of settings, and one setting more, the server's
+// check that its client is still there, which the session asks for only
+// where the server takes it.
+struct PgPin {
+    QByteArray settings;    // select set_config(...), ...
+    QByteArray clientCheck; // set_config(...)
+};
+
 // Behind a pooler, until when a statement may wait for a server session to
 // take it, and what is said when it has waited that long. The connection is
 // then closed without a word, so that the pooler drops the statement, which
@@ -46,7 +55,7 @@ class PgSession {
     // takes the login and hands over no server session. `sessionPin` and
     // `statementPin` are the pin as it holds for a session and for one
     // transaction.
-    PgSession(const PgLogin &login, const QByteArray &sessionPin, QByteArray statementPin);
+    PgSession(const PgLogin &login, const PgPin &sessionPin, const PgPin &statementPin);
     ~PgSession();
     PgSession(const PgSession &) = delete;
     PgSession &operator=(const PgSession &) = delete;
@@ -80,7 +89,9 @@ class PgSession {
     bool Pooled() const { return !statementPin_.isEmpty(); }
     pg_conn *Connection() const { return connection_.get(); }
     bool BehindAPooler();
+    bool ChecksTheClient(const PgPin &pin);
     void AwaitServerSession(const ServerSessionWait &wait);
+    void SendAlone(const QByteArray &text, const ServerSessionWait &wait);
     Rows RunAlone(const QByteArray &text, const ServerSessionWait &wait);
     Rows RunPooled(const QByteArray &text, const QVariantList &values,
                    const ServerSessionWait &wait);

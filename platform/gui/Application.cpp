@@ -36,14 +36,14 @@ void ClearTerminated() {
     terminated = false;
 }
 
-void ShowException(const Exception &e) {
-    MessageDlg({e.Message(), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
+void ShowException(const std::exception &e) {
+    MessageDlg({MessageOf(e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
 }
 
 void RunGuarded(const std::function<void()> &handler) {
     try {
         handler();
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) {
         ShowException(e);
     }
 }

@@ -2,9 +2,9 @@
 // What the tool asks of the application object beyond Qt's own loop.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
-class Exception;
 class QWidget;
 
 namespace Application {
@@ -22,10 +22,10 @@ bool Terminated();
 void ClearTerminated(); // a new run in the same process (tests)
 
 // The default error report: an error box with the failure's text.
-void ShowException(const Exception &e);
+void ShowException(const std::exception &e);
 
-// Runs a handler as the event loop runs one: a failure that leaves it goes to
-// the default error report.
+// Runs a handler as the event loop runs one: any failure that leaves it, the
+// tool's own or the standard library's, goes to the default error report.
 void RunGuarded(const std::function<void()> &handler);
 
 } // namespace Application

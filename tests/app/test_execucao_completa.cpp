@@ -1,8 +1,14 @@
 #include "tests/app/Janela.h"
 
+#include "platform/gui/Application.h"
 #include "platform/gui/Gauge.h"
 #include "support/Funcoes.h"
+#include "tests/common/MisbehavingServer.h"
 #include "tests/common/Pooler.h"
+
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 // What a run shows when it ends well: "Zera (Movimentos)" alone, or both boxes.
 const QStringList kZeradaComSucesso{"Base de Dados \"ZERADA\" com sucesso"};
@@ -24,6 +30,70 @@ TEST_F(Janela, completeRun_showsBothSuccessMessages) {
     EXPECT_TRUE(Flag_Cds);
     EXPECT_TRUE(Flag_Cds_Prm_Ger);
     EXPECT_EQ(Valor_Controle, 0);
+}
+
+// An error of the standard library inside a run, here while a success
+// message is shown, goes to the handler of that run as any other failure
+// does: message 253 with a text that says what went wrong, a failed run.
+struct ErroDaBiblioteca {
+    const char *nome;
+    const char *mensagem; // the message that fails to be shown
+    std::function<void()> lanca;
+    const char *relato;
+};
+
+void PrintTo(const ErroDaBiblioteca &e, std::ostream *os) {
+    *os << e.nome;
+}
+
+class ErroQualquer : public Janela, public ::testing::WithParamInterface<ErroDaBiblioteca> {};
+
+TEST_P(ErroQualquer, reachesTheHandlerOfTheRun) {
+    const ErroDaBiblioteca &caso = GetParam();
+    dialogs.reset(); // one recorder at a time
+    dialogs = std::make_unique<DialogRecorder>([&caso](const DialogRequest &r) {
+        if (r.text == caso.mensagem)
+            caso.lanca();
+        return DefaultResult(r);
+    });
+    Executa(true, true);
+    ASSERT_FALSE(Textos().isEmpty());
+    EXPECT_EQ(Textos().back(), QString::fromUtf8(caso.relato));
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_TRUE(Application::Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, ErroQualquer,
+    ::testing::Values(
+        ErroDaBiblioteca{"outOfMemory_inTheEmptying", "Base de Dados \"ZERADA\" com sucesso",
+                         [] { throw std::bad_alloc(); },
+                         "Não foi possível realizar esta operação!\r\n\r\nOut of memory!"},
+        ErroDaBiblioteca{"outOfRange_inTheInitialization",
+                         "Base de Dados \"INICIALIZADA\" com sucesso",
+                         [] { throw std::out_of_range("vector::_M_range_check"); },
+                         "Não foi possível realizar esta operação!\r\n\r\nInternal error: "
+                         "vector::_M_range_check\r\n\r\nTabela: USU_ACE\r\ni: 100\r\nj: 0"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// A reply that lacks what the tool reads from it (the server process of the
+// connection) is a database error that says so: at start-up, and again when
+// the run connects.
+TEST_F(Janela, replyWithoutTheServerProcess_isADatabaseErrorAtStartAndInTheRun) {
+    Fecha();
+    const QByteArray pergunta = "select pg_catalog.pg_backend_pid()";
+    RewritingProxy proxy(qEnvironmentVariable("MORVADEL_TEST_PGHOST"), pergunta,
+                         QByteArray("select 1 where false").leftJustified(pergunta.size()));
+    db.writeService(db.name(), proxy.folder());
+    Abre();
+    const QString texto =
+        "The server's answer to \"select pg_catalog.pg_backend_pid()\" holds no process id";
+    ASSERT_EQ(Textos(), QStringList{texto});
+    Executa(false, true);
+    EXPECT_EQ(Textos(), (QStringList{texto, "Não foi possível realizar esta operação!\r\n\r\n" +
+                                                texto + "!"}));
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_GE(proxy.replaced(), 2);
 }
 
 // Tables and sequences named as those of QUORVEL, in public and in another
@@ -325,3 +395,69 @@ TEST_F(ModoDoPooler, statement_completeRunIsRefusedBeforeAnyDeleteWithItsCause) 
     EXPECT_TRUE(form->TemErro());
     EXPECT_EQ(Retrato(db), antes);
 }
+
+// A server that refuses its check that the client is still there (one on
+// Windows takes only 0, one before 14 does not know the setting), made so by
+// a proxy that changes the check in what the tool sends, also where the
+// server speaks German, directly and through pgbouncer in transaction mode:
+// a complete run does what a clean run does.
+struct VerificacaoRecusada {
+    const char *nome;
+    const char *lido; // what the server reads of the check
+    const char *idioma;
+    bool viaPooler;
+};
+
+void PrintTo(const VerificacaoRecusada &r, std::ostream *os) {
+    *os << r.nome;
+}
+
+class SemVerificacao : public ComReferencia,
+                       public ::testing::WithParamInterface<VerificacaoRecusada> {
+  protected:
+    void SetUp() override {
+        const VerificacaoRecusada &caso = GetParam();
+        TestDatabase::admin(
+            QString("alter database %1 set lc_messages = '%2'").arg(db.name(), caso.idioma));
+        if (caso.viaPooler)
+            pooler = std::make_unique<Pooler>(3);
+        proxy = std::make_unique<RewritingProxy>(
+            pooler ? pooler->folder() : qEnvironmentVariable("MORVADEL_TEST_PGHOST"), kVerificacao,
+            caso.lido, pooler ? Pooler::port() : 5432);
+        db.writeService(db.name(), proxy->folder());
+        Janela::SetUp();
+    }
+    void TearDown() override {
+        Janela::TearDown();
+        proxy.reset();
+        pooler.reset();
+    }
+
+    static constexpr char kVerificacao[] = "'client_connection_check_interval', '1s'";
+    std::unique_ptr<Pooler> pooler;
+    std::unique_ptr<RewritingProxy> proxy;
+};
+
+TEST_P(SemVerificacao, completeRun_leavesWhatACleanRunLeaves) {
+    Executa(true, true);
+    EXPECT_EQ(Textos(), kAmbasComSucesso);
+    EXPECT_EQ(Retrato(db), limpo);
+    EXPECT_GE(proxy->replaced(), 1) << "the tool sent no check";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janela, SemVerificacao,
+    ::testing::Values(
+        VerificacaoRecusada{"invalidValue", "'client_connection_check_interval', '-1'", "C.UTF-8",
+                            false},
+        VerificacaoRecusada{"unknownName", "'client_connection_check_intervaX', '1s'", "C.UTF-8",
+                            false},
+        VerificacaoRecusada{"invalidValueInGerman", "'client_connection_check_interval', '-1'",
+                            "de_DE.UTF-8", false},
+        VerificacaoRecusada{"invalidValue_viaPooler", "'client_connection_check_interval', '-1'",
+                            "C.UTF-8", true},
+        VerificacaoRecusada{"unknownName_viaPooler", "'client_connection_check_intervaX', '1s'",
+                            "C.UTF-8", true},
+        VerificacaoRecusada{"invalidValueInGerman_viaPooler",
+                            "'client_connection_check_interval', '-1'", "de_DE.UTF-8", true}),
+    [](const auto &info) { return std::string(info.param.nome); });

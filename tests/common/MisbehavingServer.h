@@ -1,15 +1,18 @@
 #pragma once
 // Servers that misbehave, each on a unix socket in a folder of its own (the
 // folder goes into a service file as host=): one that accepts a connection
-// and never answers, and one that passes everything to the real server (or
-// to a pooler, on its port) until the client sends a given text, then drops
-// the connection without a word.
+// and never answers; one that passes everything to the real server (or to a
+// pooler, on its port) until the client sends a given text, then drops the
+// connection without a word; and one that passes everything but changes a
+// text in what the clients send.
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 class SilentServer {
   public:
@@ -35,4 +38,28 @@ class DroppingProxy : public SilentServer {
 
     std::atomic<bool> stop_{false};
     std::thread thread_;
+};
+
+// Each client on a connection of its own to the real server (or to a pooler,
+// on its port): in every message that a client sends, each `from` becomes
+// `to`, a text of the same length, so that the server reads what the client
+// did not send, as a server of another kind would read what it did.
+class RewritingProxy : public SilentServer {
+  public:
+    RewritingProxy(const QString &serverFolder, QByteArray from, QByteArray to,
+                   int serverPort = 5432);
+    ~RewritingProxy();
+
+    int replaced() const { return replaced_; } // so far, in all messages
+
+  private:
+    void Accept(const QString &serverFolder, int serverPort);
+    void Serve(int client, int server);
+
+    const QByteArray from_, to_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> replaced_{0};
+    std::mutex mutex_;
+    std::vector<std::thread> clients_;
+    std::thread acceptor_;
 };

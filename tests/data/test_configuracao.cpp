@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -165,8 +168,8 @@ const char kOutraLinha[] =
     "[Connection] Password in the settings file %1 is read from another line "
     "than Password= under [Connection] (another spelling of the section or "
     "the name); write it only on that line";
-const char kExposta[] = "The settings file %1 holds %2 but is open to group or others; allow its "
-                        "owner only: chmod 600 %1";
+const char kExposta[] = "The settings file %1 holds %2 but is open to group or others; the "
+                        "command chmod 600 '%1' allows its owner only";
 const char kIlegivel[] = "The settings file %1 cannot be read: %2";
 const char kNaoUtf8[] = "The settings file %1 is not UTF-8 text: save it as UTF-8";
 
@@ -285,6 +288,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         Arquivo{"comma", Site("Password=abc,def\n[Codificacao]\nChave=ABCDEFG\n"), kDono, "", "",
                 kMalEscrita},
+        Arquivo{"driverWithAComment",
+                "[Connection]\nDriverID=PG ;x\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n",
+                kDono, "", "", QString(kMalEscrita).replace("Password", "DriverID")},
+        Arquivo{"driverAsAList",
+                "[Connection]\nDriverID=PG,Ora\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n",
+                kDono, "", "", QString(kMalEscrita).replace("Password", "DriverID")},
+        Arquivo{"quotedDriver",
+                "[Connection]\nDriverID=\"PG\"\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n",
+                kDono,
+                "s3cr3t",
+                "ABCDEFG",
+                {}},
         Arquivo{"commentOnTheSectionLine",
                 "[Connection] ; site\nDriverID=PG\nPassword=a,b\n[Codificacao]\nChave=ABCDEFG\n",
                 kDono, "", "", kMalEscrita},
@@ -476,6 +491,30 @@ TEST_F(Configuracoes, dataModule_setsTheFourParametersInOrder) {
     EXPECT_EQ(Chave_Codificacao, "ABCDEFG");
     EXPECT_FALSE(modulo.FDConnection.Connected());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The command that the refusal gives, copied as it stands, makes the file
+// its owner's alone, also in a folder whose name holds a blank and a quote.
+TEST_F(Configuracoes, exposedFile_theCommandOfTheRefusalAllowsItsOwnerOnly) {
+    const QString config = dir.filePath("it's mine");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    QDir().mkpath(config + "/Morvadel");
+    const QString path = config + "/Morvadel/Morvadel.conf";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Connection]\nDriverID=PG\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n");
+    file.close();
+    file.setPermissions(kTodos);
+
+    const QString recusa = Inicio();
+    const QRegularExpression comando("the command (.*) allows its owner only$");
+    const QRegularExpressionMatch m = comando.match(recusa);
+    ASSERT_TRUE(m.hasMatch()) << recusa.toStdString();
+    EXPECT_EQ(QProcess::execute("bash", {"-c", m.captured(1)}), 0);
+    const auto outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(path).permissions() & outros, QFileDevice::Permissions());
+    EXPECT_EQ(Inicio(), "no failure");
 }
 
 TEST_F(Configuracoes, withoutDriverSetting_theOracleDriverIsAsked) {

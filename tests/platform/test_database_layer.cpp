@@ -346,6 +346,54 @@ TEST_F(DatabaseLayer, killedClient_leavesNoStatementBehind) {
     }
 }
 
+// The server's check that its client is still there, which a server on
+// Windows refuses (it takes only 0) and one before 14 does not know: a proxy
+// makes the real server refuse it in what the tool sends, also where the
+// server speaks German, on a session of its own and behind a pooler. The tool
+// then works without the check; a server that takes it gets it.
+TEST_F(DatabaseLayer, clientCheck_askedWhereTheServerTakesItAndLeftOutWhereItRefusesIt) {
+    const QByteArray check = "'client_connection_check_interval', '1s'";
+    const struct {
+        const char *name;
+        QByteArray to;        // what the server reads; the check as sent where empty
+        const char *language; // of the server's messages
+        const char *interval;
+    } cases[] = {
+        {"taken", {}, "C.UTF-8", "1000"},
+        {"invalid value", "'client_connection_check_interval', '-1'", "C.UTF-8", "0"},
+        {"unknown name", "'client_connection_check_intervaX', '1s'", "C.UTF-8", "0"},
+        {"invalid value, in German", "'client_connection_check_interval', '-1'", "de_DE.UTF-8",
+         "0"},
+    };
+    for (const auto &c : cases) {
+        TestDatabase::admin(
+            QString("alter database %1 set lc_messages = '%2'").arg(db.name(), c.language));
+        Pooler pooler(1);
+        for (const bool pooled : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pooled ? ", through a pooler" : ", direct"));
+            const QString server =
+                pooled ? pooler.folder() : qEnvironmentVariable("MORVADEL_TEST_PGHOST");
+            RewritingProxy proxy(server, check, c.to.isEmpty() ? check : c.to,
+                                 pooled ? Pooler::port() : 5432);
+            db.writeService(db.name(), proxy.folder());
+            // Named in two parts, so that the proxy leaves the question alone.
+            QStringList seen;
+            EXPECT_EQ(FailureOf([&] {
+                          seen = ReadAll(query,
+                                         "select setting || ' ' || "
+                                         "current_setting('lc_messages') || ' ' || "
+                                         "(select count(*) from FIL) as S from pg_settings "
+                                         "where name = 'client_connection_check_' || 'interval'",
+                                         "S");
+                      }),
+                      "no failure");
+            EXPECT_EQ(seen, QStringList{QString("%1 %2 3").arg(c.interval, c.language)});
+            EXPECT_GE(proxy.replaced(), 1) << "the tool sent no check";
+            connection.Close();
+        }
+    }
+}
+
 // A server that accepts and never answers: connecting gives up after the
 // default bound, or after the service file's own (libpq reads 1 s as 2 s).
 TEST_F(DatabaseLayer, silentServer_connectingGivesUp) {

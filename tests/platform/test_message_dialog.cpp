@@ -1,3 +1,5 @@
+#include "platform/Exception.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
 #include "tests/common/DialogRecorder.h"
 
@@ -9,7 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -203,3 +208,27 @@ TEST(MessageDialog, recorderGone_realDialogShowsAgain) {
 }
 
 } // namespace
+
+// A failure that leaves a handler, the tool's own or the standard library's,
+// is shown in an error box with a text that says what went wrong.
+TEST(DefaultErrorReport, anyFailureOfAHandler_isShownInAnErrorBox) {
+    const struct {
+        const char *name;
+        std::function<void()> fails;
+        const char *text;
+    } cases[] = {
+        {"the tool's own", [] { throw EDatabaseError("the server has gone"); },
+         "the server has gone"},
+        {"no memory", [] { throw std::bad_alloc(); }, "Out of memory"},
+        {"another of the library", [] { throw std::out_of_range("vector::_M_range_check"); },
+         "Internal error: vector::_M_range_check"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogRecorder recorder;
+        Application::RunGuarded(c.fails);
+        ASSERT_EQ(recorder.shown().size(), 1);
+        EXPECT_EQ(recorder.shown()[0].text, c.text);
+        EXPECT_EQ(recorder.shown()[0].type, mtError);
+    }
+}
