@@ -422,8 +422,8 @@ class SemVerificacao : public ComReferencia,
         if (caso.viaPooler)
             pooler = std::make_unique<Pooler>(3);
         proxy = std::make_unique<RewritingProxy>(
-            pooler ? pooler->folder() : qEnvironmentVariable("MORVADEL_TEST_PGHOST"), kVerificacao,
-            caso.lido, pooler ? Pooler::port() : 5432);
+            pooler ? pooler->folder() : qEnvironmentVariable("MORVADEL_TEST_PGHOST"),
+            ClientCheck::kAsSent, caso.lido, pooler ? Pooler::port() : 5432);
         db.writeService(db.name(), proxy->folder());
         Janela::SetUp();
     }
@@ -433,7 +433,6 @@ class SemVerificacao : public ComReferencia,
         pooler.reset();
     }
 
-    static constexpr char kVerificacao[] = "'client_connection_check_interval', '1s'";
     std::unique_ptr<Pooler> pooler;
     std::unique_ptr<RewritingProxy> proxy;
 };
@@ -448,16 +447,12 @@ TEST_P(SemVerificacao, completeRun_leavesWhatACleanRunLeaves) {
 INSTANTIATE_TEST_SUITE_P(
     Janela, SemVerificacao,
     ::testing::Values(
-        VerificacaoRecusada{"invalidValue", "'client_connection_check_interval', '-1'", "C.UTF-8",
+        VerificacaoRecusada{"invalidValue", ClientCheck::kInvalidValue, "C.UTF-8", false},
+        VerificacaoRecusada{"unknownName", ClientCheck::kUnknownName, "C.UTF-8", false},
+        VerificacaoRecusada{"invalidValueInGerman", ClientCheck::kInvalidValue, "de_DE.UTF-8",
                             false},
-        VerificacaoRecusada{"unknownName", "'client_connection_check_intervaX', '1s'", "C.UTF-8",
-                            false},
-        VerificacaoRecusada{"invalidValueInGerman", "'client_connection_check_interval', '-1'",
-                            "de_DE.UTF-8", false},
-        VerificacaoRecusada{"invalidValue_viaPooler", "'client_connection_check_interval', '-1'",
-                            "C.UTF-8", true},
-        VerificacaoRecusada{"unknownName_viaPooler", "'client_connection_check_intervaX', '1s'",
-                            "C.UTF-8", true},
-        VerificacaoRecusada{"invalidValueInGerman_viaPooler",
-                            "'client_connection_check_interval', '-1'", "de_DE.UTF-8", true}),
+        VerificacaoRecusada{"invalidValue_viaPooler", ClientCheck::kInvalidValue, "C.UTF-8", true},
+        VerificacaoRecusada{"unknownName_viaPooler", ClientCheck::kUnknownName, "C.UTF-8", true},
+        VerificacaoRecusada{"invalidValueInGerman_viaPooler", ClientCheck::kInvalidValue,
+                            "de_DE.UTF-8", true}),
     [](const auto &info) { return std::string(info.param.nome); });

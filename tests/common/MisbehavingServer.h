@@ -40,6 +40,15 @@ class DroppingProxy : public SilentServer {
     std::thread thread_;
 };
 
+// The server's check of its client as the tool asks for it, and as a proxy
+// has the server read it instead: a value that a server on Windows refuses,
+// and a name that a server before 14 does not know (each of the same length).
+namespace ClientCheck {
+inline constexpr char kAsSent[] = "'client_connection_check_interval', '1s'";
+inline constexpr char kInvalidValue[] = "'client_connection_check_interval', '-1'";
+inline constexpr char kUnknownName[] = "'client_connection_check_intervaX', '1s'";
+} // namespace ClientCheck
+
 // Each client on a connection of its own to the real server (or to a pooler,
 // on its port): in every message that a client sends, each `from` becomes
 // `to`, a text of the same length, so that the server reads what the client

@@ -352,18 +352,16 @@ TEST_F(DatabaseLayer, killedClient_leavesNoStatementBehind) {
 // server speaks German, on a session of its own and behind a pooler. The tool
 // then works without the check; a server that takes it gets it.
 TEST_F(DatabaseLayer, clientCheck_askedWhereTheServerTakesItAndLeftOutWhereItRefusesIt) {
-    const QByteArray check = "'client_connection_check_interval', '1s'";
     const struct {
         const char *name;
-        QByteArray to;        // what the server reads; the check as sent where empty
+        const char *read;     // what the server reads of the check
         const char *language; // of the server's messages
         const char *interval;
     } cases[] = {
-        {"taken", {}, "C.UTF-8", "1000"},
-        {"invalid value", "'client_connection_check_interval', '-1'", "C.UTF-8", "0"},
-        {"unknown name", "'client_connection_check_intervaX', '1s'", "C.UTF-8", "0"},
-        {"invalid value, in German", "'client_connection_check_interval', '-1'", "de_DE.UTF-8",
-         "0"},
+        {"taken", ClientCheck::kAsSent, "C.UTF-8", "1000"},
+        {"invalid value", ClientCheck::kInvalidValue, "C.UTF-8", "0"},
+        {"unknown name", ClientCheck::kUnknownName, "C.UTF-8", "0"},
+        {"invalid value, in German", ClientCheck::kInvalidValue, "de_DE.UTF-8", "0"},
     };
     for (const auto &c : cases) {
         TestDatabase::admin(
@@ -373,7 +371,7 @@ TEST_F(DatabaseLayer, clientCheck_askedWhereTheServerTakesItAndLeftOutWhereItRef
             SCOPED_TRACE(std::string(c.name) + (pooled ? ", through a pooler" : ", direct"));
             const QString server =
                 pooled ? pooler.folder() : qEnvironmentVariable("MORVADEL_TEST_PGHOST");
-            RewritingProxy proxy(server, check, c.to.isEmpty() ? check : c.to,
+            RewritingProxy proxy(server, ClientCheck::kAsSent, c.read,
                                  pooled ? Pooler::port() : 5432);
             db.writeService(db.name(), proxy.folder());
             // Named in two parts, so that the proxy leaves the question alone.
