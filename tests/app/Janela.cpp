@@ -108,16 +108,23 @@ QStringList Retrato(TestDatabase &db) {
 QStringList ComReferencia::limpo;
 
 void ComReferencia::SetUpTestSuite() {
+    limpo = RetratoLimpo(true);
+}
+
+QStringList ComReferencia::RetratoLimpo(bool inicializa) {
     TestDatabase copia; // the tool is pointed at it while it lives
     DialogRecorder dialogs;
     Application::ClearTerminated();
     {
         Programa programa;
-        programa.form().chckbx_Inicializa->setChecked(true);
-        QTest::mouseClick(programa.form().btbtn_Executar, Qt::LeftButton);
+        Tfrm_Mrv_Dlt &form = programa.form();
+        (inicializa ? form.chckbx_Inicializa : form.chckbx_Zera_Movimentos)->setChecked(true);
+        QTest::mouseClick(form.btbtn_Executar, Qt::LeftButton);
     }
-    if (dialogs.shown().size() != 2 ||
-        dialogs.shown()[1].text != "Base de Dados \"INICIALIZADA\" com sucesso")
+    QStringList textos;
+    for (const DialogRequest &r : dialogs.shown())
+        textos.append(r.text);
+    if (textos != (inicializa ? kAmbasComSucesso : kZeradaComSucesso))
         throw std::runtime_error("the clean run of the reference did not complete");
-    limpo = Retrato(copia);
+    return Retrato(copia);
 }

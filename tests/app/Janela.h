@@ -47,10 +47,19 @@ class Janela : public ::testing::Test {
     Tfrm_Mrv_Dlt *form = nullptr;
 };
 
+// What a run shows when it ends well: "Zera (Movimentos)" alone, or both boxes.
+inline const QStringList kZeradaComSucesso{"Base de Dados \"ZERADA\" com sucesso"};
+inline const QStringList kAmbasComSucesso{"Base de Dados \"ZERADA\" com sucesso",
+                                          "Base de Dados \"INICIALIZADA\" com sucesso"};
+
 // The window beside the picture of one clean complete run on a fresh copy of
 // its own, made once for the suite.
 class ComReferencia : public Janela {
   protected:
     static void SetUpTestSuite();
     static QStringList limpo;
+
+    // The picture of a clean run on a fresh copy of its own: a complete one,
+    // or "Zera (Movimentos)" alone.
+    static QStringList RetratoLimpo(bool inicializa);
 };

@@ -10,11 +10,6 @@
 #include <new>
 #include <stdexcept>
 
-// What a run shows when it ends well: "Zera (Movimentos)" alone, or both boxes.
-const QStringList kZeradaComSucesso{"Base de Dados \"ZERADA\" com sucesso"};
-const QStringList kAmbasComSucesso{"Base de Dados \"ZERADA\" com sucesso",
-                                   "Base de Dados \"INICIALIZADA\" com sucesso"};
-
 TEST_F(Janela, completeRun_showsBothSuccessMessages) {
     Executa(true, true);
     EXPECT_EQ(Textos(), kAmbasComSucesso);
