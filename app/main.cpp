@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
     // names the program after it (the window's class and its icon name). It
     // is not the display name, which Qt would append to every caption.
     QApplication::setApplicationName(QStringLiteral("Morvadel"));
-    int status = 1;
+    int status = 1; // also when a failure leaves the start-up or the loop
     Application::RunGuarded([&status] {
         Programa programa;
         const int loop = QApplication::exec();

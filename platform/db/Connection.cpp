@@ -88,12 +88,20 @@ void TFDConnection::Open() {
     if (BeforeConnect)
         BeforeConnect();
     driver_ = Params.Value(QStringLiteral("DriverID"));
-    if (driver_ == QLatin1String("Ora"))
-        OpenOracle();
-    else if (driver_ == QLatin1String("PG"))
-        OpenPostgres();
-    else
-        throw EDatabaseError(QStringLiteral("Unknown DriverID \"%1\": use Ora or PG").arg(driver_));
+    try {
+        if (driver_ == QLatin1String("Ora"))
+            OpenOracle();
+        else if (driver_ == QLatin1String("PG"))
+            OpenPostgres();
+        else
+            throw EDatabaseError(
+                QStringLiteral("Unknown DriverID \"%1\": use Ora or PG").arg(driver_));
+    } catch (...) {
+        // A connect that failed for any reason leaves nothing open, so that
+        // the next one makes every check again.
+        Close();
+        throw;
+    }
 }
 
 void TFDConnection::Close() {
@@ -118,10 +126,16 @@ void TFDConnection::Commit() {
 }
 
 void TFDConnection::Rollback() noexcept {
-    if (pg_)
+    if (pg_) {
         pg_->Rollback();
-    else if (Connected())
-        QSqlDatabase::database(name_, false).rollback();
+        return;
+    }
+    try {
+        if (Connected() && !QSqlDatabase::database(name_, false).rollback())
+            Close();
+    } catch (...) {
+        Close(); // the server rolls back the transaction of a session that has gone
+    }
 }
 
 QString TFDConnection::DateText(const QDate &date) const {
@@ -153,7 +167,7 @@ void TFDConnection::OpenOracle() {
     db.setUserName(Params.Value(QStringLiteral("User_Name")));
     db.setPassword(Params.Value(QStringLiteral("Password")));
     if (!db.open())
-        Fail(DatabaseError(db.lastError()));
+        throw DatabaseError(db.lastError());
 }
 
 void TFDConnection::OpenPostgres() {
@@ -162,22 +176,13 @@ void TFDConnection::OpenPostgres() {
     if (!qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT"))
         qputenv("PGCONNECT_TIMEOUT", kConnectTimeoutSeconds);
     const QString user = Params.Value(QStringLiteral("User_Name"));
-    try {
-        // The service file says where the server is and which database it holds.
-        pg_ = std::make_unique<PgSession>(PgLogin{Params.Value(QStringLiteral("Database")), user,
-                                                  Params.Value(QStringLiteral("Password"))},
-                                          PinFor(PgDialect::PinScope::Session),
-                                          PinFor(PgDialect::PinScope::Transaction));
-        if (pg_->Run(PgDialect::kSchemaOfTheUser, {}, pg_->Connecting()).values.empty())
-            throw EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool "
-                                                "works only on the schema named after its user")
-                                     .arg(user));
-    } catch (const EDatabaseError &error) {
-        Fail(error);
-    }
-}
-
-void TFDConnection::Fail(const EDatabaseError &error) {
-    Close();
-    throw error;
+    // The service file says where the server is and which database it holds.
+    pg_ = std::make_unique<PgSession>(PgLogin{Params.Value(QStringLiteral("Database")), user,
+                                              Params.Value(QStringLiteral("Password"))},
+                                      PinFor(PgDialect::PinScope::Session),
+                                      PinFor(PgDialect::PinScope::Transaction));
+    if (pg_->Run(PgDialect::kSchemaOfTheUser, {}, pg_->Connecting()).values.empty())
+        throw EDatabaseError(QStringLiteral("The database has no schema \"%1\": the tool works "
+                                            "only on the schema named after its user")
+                                 .arg(user));
 }

@@ -48,8 +48,8 @@ class TFDConnection {
     void Close();
 
     // The statements in between commit together or not at all. A Rollback
-    // that cannot reach the server leaves it to the server, which rolls back
-    // the transaction of a session that has gone.
+    // that fails for any reason closes the connection, and the server rolls
+    // back the transaction of a session that has gone.
     void StartTransaction();
     void Commit();
     void Rollback() noexcept;
@@ -68,7 +68,6 @@ class TFDConnection {
   private:
     void OpenOracle();
     void OpenPostgres();
-    [[noreturn]] void Fail(const EDatabaseError &error);
 
     const QString name_;
     QString driver_;

@@ -75,12 +75,17 @@ Result Exec(PGconn *connection, const QByteArray &text) {
 }
 
 // The results of a statement sent alone, as PQexec gives them: its failure,
-// or else its last result.
+// or else its last result. A connection that has gone is read no further, so
+// that what libpq learned of its end stays as it was.
 Result Finished(PGconn *connection) {
     Result kept;
-    while (Result result{PQgetResult(connection)})
+    while (PQstatus(connection) == CONNECTION_OK) {
+        Result result(PQgetResult(connection));
+        if (!result)
+            break;
         if (!kept || !Failed(kept.get()))
             kept = std::move(result);
+    }
     return kept;
 }
 
@@ -404,7 +409,10 @@ void PgSession::Rollback() noexcept {
     ++statements_;
     try {
         Exec(Connection(), QByteArrayLiteral("rollback"));
-    } catch (const EDatabaseError &) {
-        // The session has gone, and its transaction with it.
+    } catch (...) {
+        // Whatever stopped it (the session gone, or no memory left for the
+        // answer), the connection is closed, and the server rolls back what
+        // it still holds of the transaction.
+        connection_.reset();
     }
 }

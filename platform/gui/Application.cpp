@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 bool terminated = false;
@@ -40,11 +41,17 @@ void ShowException(const std::exception &e) {
     MessageDlg({MessageOf(e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, std::nullopt});
 }
 
-void RunGuarded(const std::function<void()> &handler) {
+void RunGuarded(const std::function<void()> &handler) noexcept {
     try {
         handler();
     } catch (const std::exception &e) {
-        ShowException(e);
+        try {
+            ShowException(e);
+        } catch (...) {
+            // The last resort needs no memory: the text is there already.
+            std::fputs(e.what(), stderr);
+            std::fputc('\n', stderr);
+        }
     }
 }
 

@@ -25,7 +25,9 @@ void ClearTerminated(); // a new run in the same process (tests)
 void ShowException(const std::exception &e);
 
 // Runs a handler as the event loop runs one: any failure that leaves it, the
-// tool's own or the standard library's, goes to the default error report.
-void RunGuarded(const std::function<void()> &handler);
+// tool's own or the standard library's, goes to the default error report, and
+// when that fails in turn (no memory left for the box), its text goes to
+// standard error. Nothing leaves it.
+void RunGuarded(const std::function<void()> &handler) noexcept;
 
 } // namespace Application

@@ -124,13 +124,22 @@ void DroppingProxy::Serve(const QString &serverFolder, int serverPort, const QBy
     }
 }
 
+namespace {
+
+// Checked before the proxy starts its thread, which a failing constructor
+// would leave running.
+QByteArray OfTheSameLength(QByteArray text, const QByteArray &replacement) {
+    if (text.size() != replacement.size())
+        throw std::invalid_argument("a text and its replacement differ in length");
+    return text;
+}
+
+} // namespace
+
 RewritingProxy::RewritingProxy(const QString &serverFolder, QByteArray from, QByteArray to,
                                int serverPort)
-    : from_(std::move(from)), to_(std::move(to)),
-      acceptor_([this, serverFolder, serverPort] { Accept(serverFolder, serverPort); }) {
-    if (from_.size() != to_.size())
-        throw std::invalid_argument("a text and its replacement differ in length");
-}
+    : from_(OfTheSameLength(std::move(from), to)), to_(std::move(to)),
+      acceptor_([this, serverFolder, serverPort] { Accept(serverFolder, serverPort); }) {}
 
 RewritingProxy::~RewritingProxy() {
     stop_ = true;

@@ -7,6 +7,7 @@
 #include "tests/common/Pooler.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestDatabase.h"
+#include "tests/platform/OutOfMemory.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -357,11 +359,12 @@ TEST_F(DatabaseLayer, clientCheck_askedWhereTheServerTakesItAndLeftOutWhereItRef
         const char *read;     // what the server reads of the check
         const char *language; // of the server's messages
         const char *interval;
+        const char *refusal; // how the server's text of the refusal begins
     } cases[] = {
-        {"taken", ClientCheck::kAsSent, "C.UTF-8", "1000"},
-        {"invalid value", ClientCheck::kInvalidValue, "C.UTF-8", "0"},
-        {"unknown name", ClientCheck::kUnknownName, "C.UTF-8", "0"},
-        {"invalid value, in German", ClientCheck::kInvalidValue, "de_DE.UTF-8", "0"},
+        {"taken", ClientCheck::kAsSent, "C.UTF-8", "1000", nullptr},
+        {"invalid value", ClientCheck::kInvalidValue, "C.UTF-8", "0", "ERROR:  "},
+        {"unknown name", ClientCheck::kUnknownName, "C.UTF-8", "0", "ERROR:  "},
+        {"invalid value, in German", ClientCheck::kInvalidValue, "de_DE.UTF-8", "0", "FEHLER:  "},
     };
     for (const auto &c : cases) {
         TestDatabase::admin(
@@ -387,8 +390,63 @@ TEST_F(DatabaseLayer, clientCheck_askedWhereTheServerTakesItAndLeftOutWhereItRef
                       "no failure");
             EXPECT_EQ(seen, QStringList{QString("%1 %2 3").arg(c.interval, c.language)});
             EXPECT_GE(proxy.replaced(), 1) << "the tool sent no check";
+            // The check sent as a statement of its own: the server refuses it,
+            // in its language, so that the case is the one it stands for.
+            if (c.refusal) {
+                const QString refusal = FailureText(
+                    query,
+                    QString("select pg_catalog.set_config(%1, false)").arg(ClientCheck::kAsSent));
+                EXPECT_TRUE(refusal.startsWith(c.refusal)) << refusal.toStdString();
+            }
             connection.Close();
         }
+    }
+}
+
+// What a statement of the connect meets that is no refusal of the check:
+// the connection lost at the pin or at the check, the server ending the
+// session at the check, or, behind a pooler, the pooler's own error when the
+// server session under it ends there. The connect fails with that text,
+// once, leaves nothing open, and the next one connects.
+TEST_F(DatabaseLayer, failureAtAStatementOfTheConnect_isNoRefusalAndFailsItWithItsText) {
+    const QString lost = "server closed the connection unexpectedly\n"
+                         "\tThis probably means the server terminated abnormally\n"
+                         "\tbefore or while processing the request.";
+    const QString ended = "FATAL:  terminating connection due to administrator command\n";
+    // The check as the connect sends it, and what ends the server session
+    // that runs it, of the same length.
+    const QByteArray check = "pg_catalog.set_config('client_connection_check_interval', '1s'";
+    const QByteArray ending = QByteArray("pg_catalog.pg_terminate_backend(pg_backend_pid()), (0")
+                                  .rightJustified(check.size());
+    const struct {
+        const char *name;
+        bool pooled;
+        QByteArray sent, read; // read empty: the connection is lost once `sent` is sent
+        QString text;
+    } cases[] = {
+        {"the connection lost at the pin", false, "set_config('role'", {}, lost},
+        {"the connection lost at the check", false, check, {}, lost},
+        {"the connection lost at the check, through a pooler", true, check, {}, lost},
+        {"the server ends the session at the check", false, check, ending, ended + lost},
+        {"the pooler's own error at the check", true, check, ending,
+         ended + "FATAL:  server conn crashed?\n" + lost},
+    };
+    Pooler pooler(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString server =
+            c.pooled ? pooler.folder() : qEnvironmentVariable("MORVADEL_TEST_PGHOST");
+        const int port = c.pooled ? Pooler::port() : 5432;
+        std::optional<DroppingProxy> dropping;
+        std::optional<RewritingProxy> rewriting;
+        db.writeService(db.name(), c.read.isEmpty()
+                                       ? dropping.emplace(server, c.sent, port).folder()
+                                       : rewriting.emplace(server, c.sent, c.read, port).folder());
+        EXPECT_EQ(FailureOf([this] { connection.Open(); }), c.text);
+        EXPECT_FALSE(connection.Connected());
+        db.writeService(db.name());
+        EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+        connection.Close();
     }
 }
 
@@ -510,6 +568,45 @@ TEST_F(DatabaseLayer, transaction_commitsTogetherOrLeavesAllAsItWas) {
     }
     // The session goes on after a rollback.
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// Memory running out while the rollback's answer is read: the connection is
+// closed, so that the server rolls back what the transaction did and holds
+// none of it, and the next statement connects anew.
+TEST_F(DatabaseLayer, outOfMemoryAtARollback_closesTheConnectionAndTheServerRollsBack) {
+    db.exec("select setval('seq_etq', 40)");
+    connection.StartTransaction();
+    Exec(query, "drop sequence SEQ_ETQ");
+    {
+        const OutOfMemoryAt rollback("rollback");
+        connection.Rollback();
+        EXPECT_EQ(rollback.times(), 1);
+    }
+    EXPECT_FALSE(connection.Connected());
+    db.exec("set lock_timeout = '10s'"); // a transaction left open fails the read, not the suite
+    EXPECT_EQ(db.value("select last_value from seq_etq"), "40");
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// Memory running out at the connect's check of the schema: the connect
+// fails, leaves no session on the server, and the next one checks again.
+TEST_F(DatabaseLayer, outOfMemoryAtTheSchemaCheck_leavesNothingOpenAndTheNextConnectChecks) {
+    {
+        const OutOfMemoryAt check(PgDialect::kSchemaOfTheUser.toUtf8());
+        EXPECT_THROW(connection.Open(), std::bad_alloc);
+        EXPECT_EQ(check.times(), 1);
+    }
+    EXPECT_FALSE(connection.Connected());
+    const QString others =
+        "select count(*) from pg_stat_activity where datname = current_database() "
+        "and pid <> pg_backend_pid()";
+    for (int i = 0; i < 100 && db.value(others) != "0"; ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(db.value(others), "0") << "the failed connect left its session open";
+    db.exec("alter schema \"QUORVEL\" rename to outro");
+    EXPECT_EQ(FailureOf([this] { connection.Open(); }),
+              "The database has no schema \"QUORVEL\": the tool works only on the schema named "
+              "after its user");
 }
 
 // A deferred foreign key that a delete breaks fails at the commit: the text

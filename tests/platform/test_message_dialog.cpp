@@ -232,3 +232,12 @@ TEST(DefaultErrorReport, anyFailureOfAHandler_isShownInAnErrorBox) {
         EXPECT_EQ(recorder.shown()[0].type, mtError);
     }
 }
+
+// The report failing in turn (no memory left for the box): the failure's
+// text goes to standard error, and nothing leaves the handler.
+TEST(DefaultErrorReport, aReportThatFailsInTurn_leavesTheTextOnStandardError) {
+    DialogRecorder recorder([](const DialogRequest &) -> int { throw std::bad_alloc(); });
+    ::testing::internal::CaptureStderr();
+    Application::RunGuarded([] { throw EDatabaseError("the server has gone"); });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "the server has gone\n");
+}
