@@ -256,16 +256,25 @@ void RecusaSeExposto(const QString &path, mode_t modo, bool senha, bool chave) {
 }
 
 // The text of a setting's line; nothing when the file has no such line.
+// Where all that Qt would read otherwise is a comment after the value (a ;
+// outside double quotes, which Bruto keeps), the value may be right as it
+// is: quoting it would make the comment part of it.
 std::optional<QString> Significado(const QString &path, const Ajuste &s,
                                    const std::optional<QString> &bruto) {
     if (!bruto)
         return std::nullopt;
     if (std::optional<QString> texto = Escrito(*bruto))
         return texto;
-    throw Exception(QStringLiteral("%1 in the settings file %2 is not read as it is written: "
-                                   "write it in double quotes, with \\\" for a double quote, \\\\ "
-                                   "for a backslash and @@ for a leading @")
-                        .arg(Nome(s), path));
+    const QString naoLido = QStringLiteral("%1 in the settings file %2 is not read as it is "
+                                           "written: ")
+                                .arg(Nome(s), path);
+    if (bruto->endsWith(u';') && Escrito(bruto->chopped(1)))
+        throw Exception(naoLido + QStringLiteral("a ; outside double quotes begins a comment; "
+                                                 "write a comment on a line of its own, and the "
+                                                 "value in double quotes only when the ; belongs "
+                                                 "to it"));
+    throw Exception(naoLido + QStringLiteral("write it in double quotes, with \\\" for a double "
+                                             "quote, \\\\ for a backslash and @@ for a leading @"));
 }
 
 // Qt's reading of a setting, which must be the text of its line: another

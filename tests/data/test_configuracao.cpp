@@ -164,6 +164,10 @@ const char kChaveInvalida[] = "[Codificacao] Chave in the settings file %1 must 
 const char kMalEscrita[] = "[Connection] Password in the settings file %1 is not read as it is "
                            "written: write it in double quotes, with \\\" for a double quote, \\\\ "
                            "for a backslash and @@ for a leading @";
+const char kComentario[] = "[Connection] Password in the settings file %1 is not read as it is "
+                           "written: a ; outside double quotes begins a comment; write a comment "
+                           "on a line of its own, and the value in double quotes only when the ; "
+                           "belongs to it";
 const char kOutraLinha[] =
     "[Connection] Password in the settings file %1 is read from another line "
     "than Password= under [Connection] (another spelling of the section or "
@@ -290,7 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
                 kMalEscrita},
         Arquivo{"driverWithAComment",
                 "[Connection]\nDriverID=PG ;x\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n",
-                kDono, "", "", QString(kMalEscrita).replace("Password", "DriverID")},
+                kDono, "", "", QString(kComentario).replace("Password", "DriverID")},
+        Arquivo{"driverWithItsCommentOnALineOfItsOwn",
+                "[Connection]\nDriverID=PG\n;x\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n",
+                kDono,
+                "s3cr3t",
+                "ABCDEFG",
+                {}},
         Arquivo{"driverAsAList",
                 "[Connection]\nDriverID=PG,Ora\nPassword=s3cr3t\n[Codificacao]\nChave=ABCDEFG\n",
                 kDono, "", "", QString(kMalEscrita).replace("Password", "DriverID")},
@@ -304,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Connection] ; site\nDriverID=PG\nPassword=a,b\n[Codificacao]\nChave=ABCDEFG\n",
                 kDono, "", "", kMalEscrita},
         Arquivo{"semicolon", Site("Password=abc;def\n[Codificacao]\nChave=ABCDEFG\n"), kDono, "",
-                "", kMalEscrita},
+                "", kComentario},
+        Arquivo{"semicolonAfterAComma", Site("Password=a,b;def\n[Codificacao]\nChave=ABCDEFG\n"),
+                kDono, "", "", kMalEscrita},
         Arquivo{"doubleQuote", Site("Password=ab\"cd\n[Codificacao]\nChave=ABCDEFG\n"), kDono, "",
                 "", kMalEscrita},
         Arquivo{"textAfterTheClosingQuote",
