@@ -1,6 +1,6 @@
 // The tool on a real server of each major beside Debian's 15 that
 // scripts/test --every-major starts: 13, the last before the server's check
-// of its client, and 14 and every later one. What differs between them is how
+// of its client, 14, and 16 to 19. What differs between them is how
 // they answer what the tool sends: its runs, its lists, its check of the
 // sequences and its asking for the check of the client. Each run is compared
 // with the picture of a clean run on Debian's server.
@@ -9,7 +9,6 @@
 
 #include "app/Comandos.h"
 #include "data/Data_Module.h"
-#include "platform/gui/Application.h"
 #include "tests/common/Pooler.h"
 
 #include <algorithm>
