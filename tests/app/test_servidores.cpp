@@ -107,9 +107,13 @@ TEST_P(NoServidor, lists_presentEveryFormOfNameAndEachReachesItsOwn) {
     EXPECT_EQ(seqs.size(), 8);
     EXPECT_TRUE(seqs.contains("SEQ_ETQ"));
 
+    // As the lists present the names written here: only _tab and _seq are plain.
+    const auto Apresenta = [](const QString &nome) {
+        return nome.startsWith('_') ? nome.toUpper() : nome;
+    };
     const int cfg = db.count("CFG");
     for (const QString &t : tabelas) {
-        const QString apresentado = t.startsWith('_') ? t.toUpper() : t;
+        const QString apresentado = Apresenta(t);
         SCOPED_TRACE(apresentado.toStdString());
         ASSERT_TRUE(nomes.contains(apresentado));
         ::Executa(dm->fdqry_Atualiza, {"delete from " + apresentado});
@@ -117,7 +121,7 @@ TEST_P(NoServidor, lists_presentEveryFormOfNameAndEachReachesItsOwn) {
     }
     EXPECT_EQ(db.count("CFG"), cfg);
     for (const QString &s : sequencias) {
-        const QString apresentado = s.startsWith('_') ? s.toUpper() : s;
+        const QString apresentado = Apresenta(s);
         SCOPED_TRACE(apresentado.toStdString());
         ASSERT_TRUE(seqs.contains(apresentado));
         ::Executa(dm->fdqry_Atualiza, {"drop sequence " + apresentado});

@@ -415,7 +415,7 @@ TEST_F(DatabaseLayer, failureAtAStatementOfTheConnect_isNoRefusalAndFailsItWithI
     const QString ended = "FATAL:  terminating connection due to administrator command\n";
     // The check as the connect sends it, and what ends the server session
     // that runs it, of the same length.
-    const QByteArray check = "pg_catalog.set_config('client_connection_check_interval', '1s'";
+    const QByteArray check = QByteArray("pg_catalog.set_config(") + ClientCheck::kAsSent;
     const QByteArray ending = QByteArray("pg_catalog.pg_terminate_backend(pg_backend_pid()), (0")
                                   .rightJustified(check.size());
     const struct {
