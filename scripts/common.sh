@@ -12,6 +12,10 @@ PACKAGES=(build-essential cmake ninja-build qt6-base-dev libqt6sql6-psql libpq-d
           libgtest-dev libxcb1-dev postgresql-15 postgresql-client-15 pgbouncer fonts-liberation2
           xvfb xdotool xclip x11-utils imagemagick openbox locales)
 
+# Builds and test runs use every core unless these say otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
 # Qt wants a private runtime folder; a fresh machine or CI may have none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$BUILD/runtime"
@@ -73,7 +77,28 @@ add_locale() {
 # build [TARGET...]: everything, or only the targets named.
 build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" -j "$(nproc)" ${1:+--target "$@"}
+    cmake --build "$BUILD" ${1:+--target "$@"}
+}
+
+# run_tests DIR [CTEST ARGUMENTS]: the tests of the build folder DIR. A
+# selection that holds no test fails, and so does one with a test that did
+# not run (skipped, or disabled): no test of this project may skip. The
+# tests run without the build lock's descriptor, so that no daemon a test
+# starts (and leaves behind when it is killed) keeps the folder locked.
+run_tests() {
+    local dir=$1 results status=0 not_run
+    shift
+    results="$dir/Testing/results.xml"
+    rm -f "$results"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error --output-junit "$results" \
+        "$@" 9>&- || status=$?
+    not_run=$(sed -n 's/^\t*<testcase name="\([^"]*\)".* status="\(notrun\|disabled\)".*/\1/p' \
+        "$results" 2>/dev/null)
+    if [ -n "$not_run" ]; then
+        printf 'These tests did not run, and no test of this project may skip:\n%s\n' "$not_run" >&2
+        status=1
+    fi
+    return $status
 }
 
 # The server never runs as root: as root it runs as the postgres system user.

@@ -124,7 +124,13 @@ QStringList ComReferencia::RetratoLimpo(bool inicializa) {
     QStringList textos;
     for (const DialogRequest &r : dialogs.shown())
         textos.append(r.text);
-    if (textos != (inicializa ? kAmbasComSucesso : kZeradaComSucesso))
-        throw std::runtime_error("the clean run of the reference did not complete");
+    // Every test that compares with the picture fails then, saying why.
+    if (textos != (inicializa ? kAmbasComSucesso : kZeradaComSucesso)) {
+        QString visto = textos.isEmpty() ? "no message" : '"' + textos.join("\", \"") + '"';
+        visto.replace("\r\n", "\n");
+        throw std::runtime_error(
+            "The clean run of the reference did not end with its success messages; it showed " +
+            visto.toStdString());
+    }
     return Retrato(copia);
 }
