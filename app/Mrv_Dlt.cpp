@@ -246,8 +246,16 @@ void Tfrm_Mrv_Dlt::btbtn_ExecutarClick() {
         }
     } fecha{this};
     FRodando = true;
-    if (chckbx_Zera_Movimentos->isChecked())
-        Zera_Tabelas();
-    if (chckbx_Inicializa->isChecked() && !Erro)
-        Inicializa_Basico();
+    try {
+        if (chckbx_Zera_Movimentos->isChecked())
+            Zera_Tabelas();
+        if (chckbx_Inicializa->isChecked() && !Erro)
+            Inicializa_Basico();
+    } catch (...) {
+        // A failure that the handlers of the run did not report (or could not
+        // show) ends the run too: the default error report shows it, and the
+        // program ends as after any failed run.
+        Erro = true;
+        throw;
+    }
 }

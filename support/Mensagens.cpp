@@ -4,6 +4,7 @@
 #include "support/Funcoes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 
@@ -303,11 +304,29 @@ DialogRequest requestFor(const Entry &entry, const QString &pComplemento) {
             look.defaultButton};
 }
 
+// Where no box can show a message (no memory left for one), its text still
+// reaches the one who ran the tool. The text is already there; when even its
+// conversion fails, nothing more can be done.
+void EscreveNoErroPadrao(const QString &texto) noexcept {
+    try {
+        const QByteArray utf8 = texto.toUtf8();
+        std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
+        std::fputc('\n', stderr);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 uint16_t ExibeMensagem(uint16_t pNumero, const QString &pComplemento) {
     const auto entry = std::ranges::find(Catalogo, pNumero, &Entry::numero);
     if (entry == std::ranges::end(Catalogo))
         return 0;
-    return static_cast<uint16_t>(MessageDlg(requestFor(*entry, pComplemento)));
+    const DialogRequest request = requestFor(*entry, pComplemento);
+    try {
+        return static_cast<uint16_t>(MessageDlg(request));
+    } catch (...) {
+        EscreveNoErroPadrao(request.text);
+        throw;
+    }
 }

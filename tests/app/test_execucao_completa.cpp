@@ -1,4 +1,5 @@
 #include "tests/app/Janela.h"
+#include "tests/app/OutOfMemoryAtText.h"
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Gauge.h"
@@ -70,6 +71,38 @@ INSTANTIATE_TEST_SUITE_P(
                          "Não foi possível realizar esta operação!\r\n\r\nInternal error: "
                          "vector::_M_range_check\r\n\r\nTabela: USU_ACE\r\ni: 100\r\nj: 0"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// Memory running out outside the handlers of the emptying and of the
+// initialization, here as the initialization shows its caption after the
+// tables were emptied: the default error report shows it, and the run has
+// failed, so that the program ends with 1.
+TEST_F(Janela, failureOutsideTheHandlersOfTheRun_isReportedAndFailsTheRun) {
+    const OutOfMemoryAtText legenda(" Inicialização Básica");
+    Executa(true, true);
+    EXPECT_EQ(legenda.times(), 1);
+    EXPECT_EQ(Textos(), (QStringList{"Base de Dados \"ZERADA\" com sucesso", "Out of memory"}));
+    EXPECT_TRUE(form->TemErro());
+    EXPECT_FALSE(form->isVisible());
+}
+
+// Where no box can be shown (memory runs out for each), a run that is
+// refused, here for a sequence that a column default uses, leaves its own
+// text on standard error, and the failure of the box after it.
+TEST_F(Janela, runFailureThatNoBoxCanShow_leavesItsTextOnStandardError) {
+    db.exec("alter table ACT alter column COD set default nextval('seq_rom')");
+    dialogs.reset(); // one recorder at a time
+    dialogs = std::make_unique<DialogRecorder>(
+        [](const DialogRequest &) -> int { throw std::bad_alloc(); });
+    ::testing::internal::CaptureStderr();
+    Executa(true, true);
+    const QString erro = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(erro.startsWith("Não foi possível realizar esta operação!\r\n\r\nThe sequence "
+                                "SEQ_ROM cannot be dropped and created again, so nothing was "
+                                "deleted: ERROR:  cannot drop sequence seq_rom"))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith("!\nstd::bad_alloc\n")) << erro.toStdString();
+    EXPECT_TRUE(form->TemErro());
+}
 
 // A reply that lacks what the tool reads from it (the server process of the
 // connection) is a database error that says so: at start-up, and again when
