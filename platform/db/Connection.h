@@ -48,8 +48,8 @@ class TFDConnection {
     void Close();
 
     // The statements in between commit together or not at all. A Rollback
-    // that fails for any reason closes the connection, and the server rolls
-    // back the transaction of a session that has gone.
+    // that cannot be sent or fails for any reason closes the connection, and
+    // the server rolls back the transaction of a session that has gone.
     void StartTransaction();
     void Commit();
     void Rollback() noexcept;

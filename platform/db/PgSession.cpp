@@ -404,15 +404,20 @@ void PgSession::Commit() {
 
 void PgSession::Rollback() noexcept {
     const PGTransactionStatusType status = PQtransactionStatus(Connection());
-    if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR)
-        return;
-    ++statements_;
-    try {
-        Exec(Connection(), QByteArrayLiteral("rollback"));
-    } catch (...) {
-        // Whatever stopped it (the session gone, or no memory left for the
-        // answer), the connection is closed, and the server rolls back what
-        // it still holds of the transaction.
-        connection_.reset();
+    if (status == PQTRANS_IDLE || status == PQTRANS_UNKNOWN)
+        return; // no transaction, or no connection
+    // While a statement is still under way (a pooled one that failed between
+    // its send and its sync point), no rollback can be sent behind it.
+    if (status != PQTRANS_ACTIVE) {
+        ++statements_;
+        try {
+            Exec(Connection(), QByteArrayLiteral("rollback"));
+            return;
+        } catch (...) {
+        }
     }
+    // Whatever stopped it (a statement under way, the session gone, or no
+    // memory left), the connection is closed, and the server rolls back what
+    // it still holds of the transaction.
+    connection_.reset();
 }

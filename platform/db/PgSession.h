@@ -68,8 +68,9 @@ class PgSession {
     Rows Run(const QString &text, const QVariantList &values, const ServerSessionWait &wait);
 
     // A transaction that lasts until Commit or Rollback. A Rollback that
-    // fails for any reason closes the connection, and the server rolls back
-    // the transaction of a session that has gone.
+    // cannot be sent (a statement is still under way) or fails for any
+    // reason closes the connection, and the server rolls back the
+    // transaction of a session that has gone.
     void StartTransaction(const ServerSessionWait &wait);
     void Commit();
     void Rollback() noexcept;

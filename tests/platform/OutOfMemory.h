@@ -1,7 +1,8 @@
 #pragma once
 // While it lives, memory runs out on this client whenever a statement of the
-// given text is executed: libpq's PQexec throws std::bad_alloc in place of
-// its answer, as building the answer or its text would.
+// given text is to be sent: libpq's PQexec (a statement alone) and
+// PQsendQueryParams (one of a pipeline) throw std::bad_alloc before sending
+// it, as building its message would.
 
 #include <QByteArray>
 

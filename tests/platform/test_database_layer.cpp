@@ -570,7 +570,7 @@ TEST_F(DatabaseLayer, transaction_commitsTogetherOrLeavesAllAsItWas) {
     EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
 }
 
-// Memory running out while the rollback's answer is read: the connection is
+// Memory running out as the rollback is about to be sent: the connection is
 // closed, so that the server rolls back what the transaction did and holds
 // none of it, and the next statement connects anew.
 TEST_F(DatabaseLayer, outOfMemoryAtARollback_closesTheConnectionAndTheServerRollsBack) {
@@ -582,6 +582,29 @@ TEST_F(DatabaseLayer, outOfMemoryAtARollback_closesTheConnectionAndTheServerRoll
         connection.Rollback();
         EXPECT_EQ(rollback.times(), 1);
     }
+    EXPECT_FALSE(connection.Connected());
+    db.exec("set lock_timeout = '10s'"); // a transaction left open fails the read, not the suite
+    EXPECT_EQ(db.value("select last_value from seq_etq"), "40");
+    EXPECT_EQ(ReadAll(query, "select count(*) as N from FIL", "N"), QStringList{"3"});
+}
+
+// Behind a pooler, memory running out as a statement of a transaction is
+// sent, after the pin that went before it: a statement is still under way,
+// so that no rollback can be sent behind it. The rollback closes the
+// connection, and the server rolls back what the transaction did and holds
+// none of it.
+TEST_F(DatabaseLayer, outOfMemoryBetweenAPooledStatementsPinAndItsEnd_rollbackClosesTheConnection) {
+    Pooler pooler(1);
+    pooler.serve(db);
+    db.exec("select setval('seq_etq', 40)");
+    connection.StartTransaction();
+    Exec(query, "drop sequence SEQ_ETQ");
+    {
+        const OutOfMemoryAt statement("select 1");
+        EXPECT_THROW(Exec(query, "select 1"), std::bad_alloc);
+        EXPECT_EQ(statement.times(), 1);
+    }
+    connection.Rollback();
     EXPECT_FALSE(connection.Connected());
     db.exec("set lock_timeout = '10s'"); // a transaction left open fails the read, not the suite
     EXPECT_EQ(db.value("select last_value from seq_etq"), "40");
