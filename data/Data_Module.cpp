@@ -17,7 +17,8 @@ void Tdm::DataModuleCreate() {
         configuracao = LeConfiguracao();
     } catch (const std::exception &e) {
         // A setting that cannot work keeps the connection shut: the start-up
-        // reports it once, as a failed connect, and no run can delete anything.
+        // reports it as a failed connect, a run that tries to connect
+        // reports it again, and no run can delete anything.
         FDConnection.BeforeConnect = [texto = MessageOf(e)] { throw Exception(texto); };
         return;
     }

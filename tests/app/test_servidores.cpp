@@ -1,9 +1,10 @@
 // The tool on a real server of each major beside Debian's 15 that
-// scripts/test --every-major starts: 13, the last before the server's check
-// of its client, 14, and 16 to 19. What differs between them is how
-// they answer what the tool sends: its runs, its lists, its check of the
-// sequences and its asking for the check of the client. Each run is compared
-// with the picture of a clean run on Debian's server.
+// scripts/test --every-major starts (those that scripts/servers pins: 13,
+// the last before the server's check of its client, and later ones). What
+// differs between them is how they answer what the tool sends: its runs,
+// its lists, its check of the sequences and its asking for the check of the
+// client. Each run is compared with the picture of a clean run on Debian's
+// server.
 
 #include "tests/app/Janela.h"
 
@@ -167,5 +168,6 @@ TEST_P(NoServidor, clientCheck_isAskedWhereTheServerTakesItAndLeftOutOn13) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versao, NoServidor, ::testing::Values(13, 14, 16, 17, 18, 19),
+// The majors whose servers scripts/servers pins.
+INSTANTIATE_TEST_SUITE_P(Versao, NoServidor, ::testing::Values(MORVADEL_OTHER_MAJORS),
                          [](const auto &info) { return "pg" + std::to_string(info.param); });

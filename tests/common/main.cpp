@@ -10,7 +10,8 @@ class NoTestSkips : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo &test) override {
         if (!test.result()->Skipped())
             return;
-        const ::testing::TestSuite *suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        const ::testing::TestSuite *suite =
+            ::testing::UnitTest::GetInstance()->current_test_suite();
         if (suite && suite->ad_hoc_test_result().Failed())
             ADD_FAILURE() << "Not run: the setup of " << suite->name() << " failed (above)";
         else
